@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+namespace pixolo {
+
+// Drawn in code so the program ships no picture files of unknown origin and needs none at
+// run time. Both are palette pictures, like the pictures the program shows, so they take
+// the same paths through its picture services.
+
+// 219 x 55, Format_Indexed8 with up to 256 colours.
+QImage splash_banner();
+
+// 32 x 32, Format_Indexed8 with a colour table of 16 entries.
+QImage application_icon();
+
+}  // namespace pixolo

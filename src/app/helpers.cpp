@@ -1,0 +1,19 @@
+#include "app/helpers.h"
+
+#include "platform/ui/window_system.h"
+
+namespace pixolo {
+
+std::string base_name(std::string_view name)
+{
+    return std::string(name.substr(0, name.size() < 4 ? 0 : name.size() - 4));
+}
+
+void centre_on_screen(Form& form)
+{
+    const ScreenSize screen = form.windows.desktop.screen_size();
+    form.window.Top = screen.height / 2 - form.window.Height / 2;
+    form.window.Left = screen.width / 2 - form.window.Width / 2;
+}
+
+}  // namespace pixolo

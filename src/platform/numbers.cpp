@@ -1,0 +1,41 @@
+#include "platform/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace pixolo {
+
+std::optional<std::int16_t> to_int16(double value)
+{
+    const double rounded = std::nearbyint(value);  // the default rounding mode is to even
+    if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
+        return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::string format_number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value == 0 ? 0.0 : value);
+    return text;
+}
+
+std::optional<std::int16_t> parse_int16(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto last = text.find_last_not_of(' ');
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+')
+        ++begin;
+    std::int16_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace pixolo

@@ -1,0 +1,145 @@
+#include "platform/system/directory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace pixolo::system {
+
+namespace {
+
+char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Compares the digit runs starting at a[i] and b[j] by value and advances past them.
+int compare_numbers(std::string_view a, std::size_t& i, std::string_view b, std::size_t& j)
+{
+    while (i < a.size() && a[i] == '0')
+        ++i;
+    while (j < b.size() && b[j] == '0')
+        ++j;
+    const std::size_t start_a = i, start_b = j;
+    while (i < a.size() && is_digit(a[i]))
+        ++i;
+    while (j < b.size() && is_digit(b[j]))
+        ++j;
+    const auto digits_a = a.substr(start_a, i - start_a);
+    const auto digits_b = b.substr(start_b, j - start_b);
+    if (digits_a.size() != digits_b.size())
+        return digits_a.size() < digits_b.size() ? -1 : 1;
+    return digits_a.compare(digits_b);
+}
+
+int natural_compare(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (is_digit(a[i]) && is_digit(b[j])) {
+            if (const int order = compare_numbers(a, i, b, j))
+                return order;
+            continue;
+        }
+        const char x = fold(a[i++]), y = fold(b[j++]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return 0;
+}
+
+bool matches_any(std::string_view pattern, std::string_view name)
+{
+    while (true) {
+        const auto end = pattern.find(';');
+        if (mask_matches(pattern.substr(0, end), name))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        pattern.remove_prefix(end + 1);
+    }
+}
+
+template <class Keep>
+std::vector<std::string> list_entries(const std::string& directory, Keep keep)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
+         it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with('.') && keep(*it, name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), natural_less);
+    return names;
+}
+
+}  // namespace
+
+bool natural_less(std::string_view a, std::string_view b)
+{
+    const int order = natural_compare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+bool mask_matches(std::string_view mask, std::string_view name)
+{
+    // Backtracking over the last star keeps this linear in practice and never recursive.
+    std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            star = m++;
+            resume = n;
+        } else if (m < mask.size() && (mask[m] == '?' || fold(mask[m]) == fold(name[n]))) {
+            ++m, ++n;
+        } else if (star != std::string_view::npos) {
+            m = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size() && !mask.empty();
+}
+
+std::vector<std::string> list_files(const std::string& directory, std::string_view pattern)
+{
+    return list_entries(directory, [&](const std::filesystem::directory_entry& entry,
+                                       const std::string& name) {
+        std::error_code error;
+        return entry.is_regular_file(error) && matches_any(pattern, name);
+    });
+}
+
+std::vector<std::string> list_directories(const std::string& directory)
+{
+    return list_entries(directory, [](const std::filesystem::directory_entry& entry,
+                                      const std::string&) {
+        std::error_code error;
+        return entry.is_directory(error);
+    });
+}
+
+std::string build_path(std::string_view directory, std::string_view name)
+{
+    std::string path(directory);
+    if (!path.ends_with('/'))
+        path += '/';
+    path += name;
+    return path;
+}
+
+std::string parent_directory(std::string_view path)
+{
+    while (path.size() > 1 && path.ends_with('/'))
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::string(path);
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+}  // namespace pixolo::system
