@@ -128,6 +128,8 @@ Answer HeadlessDesktop::message_box(std::string_view text, BoxStyle style, std::
     if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
+        if ((answer == Answer::ok) != (style == BoxStyle::ok))
+            throw HeadlessError("the queued answer does not fit the box \"" + std::string(text) + "\"");
     } else if (style == BoxStyle::yes_no) {
         throw HeadlessError("unanswered question \"" + std::string(text) + "\"");
     }
