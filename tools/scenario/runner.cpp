@@ -417,7 +417,10 @@ void Runner::act(const std::vector<std::string>& w)
                 throw Failure("a user can only move a scroll bar's Value");
             program_->windows.user_scroll(clickable(w[1].substr(0, dot)), parse_int(w[2], "a value"));
         } else if (command == "close") {
-            program_->windows.close(open_form(w[1]));
+            Form& form = open_form(w[1]);
+            if (!form.control_box)
+                throw Failure("window " + w[1] + " has no close command");
+            program_->windows.close(form);
         }
     } catch (const ProgramEnded&) {
         ended_ = true;

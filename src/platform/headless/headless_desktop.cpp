@@ -71,7 +71,8 @@ void HeadlessDesktop::wait(std::int64_t ms)
         due->order = armed_count_++;
         timer.form.windows.tick(timer);
     }
-    now_ = until;
+    // A tick may have opened a modal window whose own steps let more time pass.
+    now_ = std::max(now_, until);
 }
 
 bool HeadlessDesktop::wait_until(const std::function<bool()>& done, std::int64_t limit_ms)

@@ -73,6 +73,11 @@ Form* WindowSystem::modal_above(const Form& form) const
     return first_above == modal_.end() ? nullptr : modal_.back();
 }
 
+bool WindowSystem::is_modal(const Form& form) const
+{
+    return std::find(modal_.begin(), modal_.end(), &form) != modal_.end();
+}
+
 bool WindowSystem::accepts_input(const Control& control) const
 {
     const Form& form = control.form;

@@ -22,8 +22,9 @@ public:
     void show_modal(Form& form);
     // Unloads the window unless its Unload handler cancels; true when it closed.
     bool unload(Form& form);
-    // The window system's close command: the same as unloading.
-    bool close(Form& form) { return unload(form); }
+    // The window system's close command, which only a window with a control-menu box has:
+    // the same as unloading.
+    bool close(Form& form) { return form.control_box && unload(form); }
     // Ends the program at once: every window goes without running its Unload handler.
     [[noreturn]] void end_program();
 
@@ -31,6 +32,8 @@ public:
     const std::vector<Form*>& open_windows() const { return open_; }
     // The modal window that lies above `form`, if any.
     Form* modal_above(const Form& form) const;
+    // Whether `form` was opened modally; a desktop must know before it shows the window.
+    bool is_modal(const Form& form) const;
     bool ended() const { return ended_; }
 
     // User input: nothing happens to a disabled or hidden control, one in a disabled menu, or
