@@ -12,6 +12,7 @@ struct Limits {
     std::int64_t max_width = 65535;                // pixels
     std::int64_t max_height = 65535;               // pixels
     std::size_t max_decoded_bytes = 512u << 20;    // the decoded picture, 4 bytes a pixel
+    std::size_t max_file_bytes = 1u << 30;         // a file read whole to be decoded
     std::size_t max_palette_entries = 256;         // a longer palette is read no further
     std::size_t max_icon_entries = 512;            // entries of one icon directory
     std::size_t max_metafile_objects = 4096;       // the object table of a metafile

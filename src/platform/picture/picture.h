@@ -1,10 +1,14 @@
 #pragma once
 // A picture as image controls hold it: a kind, a natural size in twips and immutable pixels
-// shared between every control that shows it, so copying a picture costs nothing.
+// shared between every control that shows it, so copying a picture costs nothing. A loaded
+// bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
+// it small, and only the clipboard or a natural-size drawing needs every pixel.
 
 #include <QImage>
+#include <functional>
 #include <memory>
 
+#include "platform/picture/row_sink.h"
 #include "platform/ui/twips.h"
 
 namespace pixolo {
@@ -13,26 +17,36 @@ enum class PictureKind { none, bitmap, metafile, icon };
 
 class Picture {
 public:
+    // Delivers a decoded picture's rows to a sink; the header has been checked already.
+    using RowSource = std::function<void(picture::RowSink&)>;
+    // Draws a vector picture into an image of the given size.
+    using Renderer = std::function<QImage(QSize)>;
+
     Picture() = default;  // the empty picture
     // A picture of these pixels, whose natural size is one pixel per 15 twips.
     static Picture from_image(QImage image, PictureKind kind = PictureKind::bitmap);
+    // A picture of `pixels` whose rows come from `source` when first needed.
+    static Picture from_rows(QSize pixels, PictureKind kind, RowSource source);
+    // A vector picture of this natural size in twips, drawn afresh at every size asked for.
+    static Picture from_renderer(Twips width, Twips height, Renderer renderer);
 
-    PictureKind kind() const { return data_ ? data_->kind : PictureKind::none; }
+    PictureKind kind() const;
     bool empty() const { return !data_; }
-    Twips natural_width() const { return data_ ? data_->width : 0; }
-    Twips natural_height() const { return data_ ? data_->height : 0; }
-    // The pixels at natural size; a null image for the empty picture.
+    Twips natural_width() const;
+    Twips natural_height() const;
+    // The pixels at natural size (ARGB32 premultiplied); a null image for the empty picture.
     const QImage& image() const;
+    // The picture drawn into `size` pixels, as an image that stretches shows it: an
+    // area-averaged reduction, a smooth enlargement, or a vector drawing. The last size
+    // drawn is kept, so a repaint neither decodes nor rescales.
+    QImage drawn(QSize size) const;
 
     friend bool operator==(const Picture& a, const Picture& b) { return a.data_ == b.data_; }
 
 private:
-    struct Data {
-        PictureKind kind;
-        Twips width, height;
-        QImage image;
-    };
-    std::shared_ptr<const Data> data_;
+    struct Data;
+    QSize pixel_size() const;
+    std::shared_ptr<Data> data_;
 };
 
 }  // namespace pixolo

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "app/program.h"
+#include "platform/qt/classic_style.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_desktop.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    pixolo::install_font_substitutions();
+    pixolo::apply_classic_style();
+    pixolo::QtDesktop desktop;
+    pixolo::Program program(desktop);
+    pixolo::start_program(program);
+    return app.exec();
+}

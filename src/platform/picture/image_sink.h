@@ -1,0 +1,24 @@
+#pragma once
+// A row sink that keeps the whole picture as a QImage, for pictures shown at natural size.
+
+#include <QImage>
+
+#include "platform/picture/row_sink.h"
+
+namespace pixolo::picture {
+
+class ImageSink : public RowSink {
+public:
+    // Allocates the picture, fully transparent. Decoders call this only once the picture's
+    // size has passed the limits; an allocation Qt refuses leaves a null image.
+    void begin(int width, int height) override;
+    void row(int y, const Argb* pixels) override;
+
+    // The picture (Format_ARGB32); the sink is empty afterwards.
+    QImage take() { return std::move(image_); }
+
+private:
+    QImage image_;
+};
+
+}  // namespace pixolo::picture

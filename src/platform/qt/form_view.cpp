@@ -1,0 +1,120 @@
+#include "platform/qt/form_view.h"
+
+#include <algorithm>
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "platform/qt/geometry.h"
+#include "platform/qt/text.h"
+#include "platform/ui/window_system.h"
+
+namespace pixolo {
+
+namespace {
+
+// Every border is fixed: no window of the program can be resized by the user.
+Qt::WindowFlags window_flags(const Form& form)
+{
+    if (form.border == Border::none)
+        return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = form.border == Border::fixed_double ? Qt::Dialog : Qt::Window;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form.control_box)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form.min_button)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (form.max_button)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+}  // namespace
+
+FormView::FormView(Form& form)
+    : form_(form), window_(new FormWindow(form, window_flags(form))), client_(new QWidget)
+{
+    window_->setObjectName(to_qstring(form.Name));
+    window_->setCentralWidget(client_);
+    if (!form.Icon.empty())
+        window_->setWindowIcon(QIcon(QPixmap::fromImage(form.Icon.image())));
+    show_caption();
+    place();
+    for (const auto& control : form.controls())
+        add_view(*control);
+    set_focus_order();
+}
+
+FormView::~FormView()
+{
+    if (!window_)
+        return;
+    window_->detach();
+    window_->hide();
+    window_->deleteLater();
+}
+
+void FormView::mirror(Control& control, Prop prop)
+{
+    if (&control == &form_.window)
+        mirror_window(prop);
+    else if (const auto it = views_.find(&control); it != views_.end())
+        it->second->mirror(prop);
+}
+
+void FormView::mirror_window(Prop prop)
+{
+    switch (prop) {
+    case Prop::Caption:
+        show_caption();
+        break;
+    case Prop::Left:
+    case Prop::Top:
+    case Prop::Width:
+    case Prop::Height:
+        place();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormView::show_caption() { window_->setWindowTitle(to_qstring(form_.window.Caption())); }
+
+void FormView::place() { window_->set_outer_geometry(pixel_rect(form_.window)); }
+
+// A window the program shows takes the keyboard; without a window manager nothing else
+// would give it.
+void FormView::show()
+{
+    if (form_.windows.is_modal(form_))
+        window_->setWindowModality(Qt::ApplicationModal);
+    window_->show();
+    window_->activateWindow();
+}
+
+void FormView::add_view(Control& control)
+{
+    if (auto view = make_control_view(control, site_of(control)))
+        views_.emplace(&control, std::move(view));
+}
+
+ViewSite FormView::site_of(const Control& control)
+{
+    const ControlView* parent = control.parent ? views_.at(control.parent).get() : nullptr;
+    QWidget* container = parent && parent->widget() ? parent->widget() : client_;
+    return {*this, *window_, *container, parent ? parent->menu() : nullptr};
+}
+
+// Only the controls the layout puts in the tab order take the focus, in that order.
+void FormView::set_focus_order()
+{
+    const std::vector<Control*>& order = form_.tab_order();
+    for (const auto& [control, view] : views_)
+        if (QWidget* widget = view->widget(); widget && std::ranges::find(order, control) == order.end())
+            widget->setFocusPolicy(Qt::NoFocus);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(views_.at(order[i - 1])->widget(), views_.at(order[i])->widget());
+}
+
+}  // namespace pixolo

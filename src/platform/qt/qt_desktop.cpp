@@ -1,0 +1,220 @@
+#include "platform/qt/qt_desktop.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStorageInfo>
+
+#include "platform/faults.h"
+#include "platform/qt/form_view.h"
+#include "platform/qt/text.h"
+
+namespace pixolo {
+
+namespace {
+
+// File systems that live in memory, over other file systems or in packed images, whatever
+// device they name.
+bool is_pseudo_file_system(const QByteArray& type)
+{
+    static const QByteArrayList pseudo = {"tmpfs", "devtmpfs", "ramfs", "overlay", "squashfs"};
+    return pseudo.contains(type);
+}
+
+// A disk's file system mounted on a directory; containers also bind single files from a disk.
+bool is_drive(const QStorageInfo& volume)
+{
+    return volume.device().startsWith("/dev/") && !is_pseudo_file_system(volume.fileSystemType()) &&
+           QFileInfo(volume.rootPath()).isDir();
+}
+
+bool lies_on(const std::string& path, const std::string& root)
+{
+    return path == root || path.starts_with(root.ends_with('/') ? root : root + '/');
+}
+
+// The drive `path` lies on: the deepest one, where mounts nest.
+std::vector<DriveInfo>::iterator drive_holding(std::vector<DriveInfo>& drives, const std::string& path)
+{
+    auto holding = drives.end();
+    for (auto drive = drives.begin(); drive != drives.end(); ++drive)
+        if (lies_on(path, drive->root) && (holding == drives.end() || drive->root.size() > holding->root.size()))
+            holding = drive;
+    return holding;
+}
+
+DriveInfo drive_info(const QStorageInfo& volume)
+{
+    const QString root = volume.rootPath();
+    const QString label = volume.name();
+    return {(label.isEmpty() ? root : root + " [" + label + "]").toStdString(), root.toStdString()};
+}
+
+// QProcess reports why a start failed only in words: the system's own for the error.
+ErrorKind launch_error(const QString& message)
+{
+    const auto says = [&](int error) { return message.contains(QString::fromLocal8Bit(std::strerror(error))); };
+    if (says(ENOMEM))
+        return ErrorKind::out_of_memory;
+    if (says(ENOSPC))
+        return ErrorKind::disk_full;
+    return ErrorKind::other;
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop()
+{
+    // The program ends only through end_program; a message box closing while no other
+    // window is up must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtDesktop::~QtDesktop() = default;
+
+FormView* QtDesktop::view_of(const Form& form) const
+{
+    for (const auto& view : views_)
+        if (&view->form() == &form)
+            return view.get();
+    return nullptr;
+}
+
+FormWindow* QtDesktop::window_of(const Form& form) const
+{
+    const FormView* view = view_of(form);
+    return view ? &view->window() : nullptr;
+}
+
+// --- the binding ---
+
+void QtDesktop::window_loaded(Form& form) { views_.push_back(std::make_unique<FormView>(form)); }
+
+void QtDesktop::window_shown(Form& form)
+{
+    if (FormView* view = view_of(form))
+        view->show();
+}
+
+void QtDesktop::window_unloaded(Form& form)
+{
+    std::erase_if(views_, [&](const auto& view) { return &view->form() == &form; });
+}
+
+// Forms tell of their properties while they are built, before they have widgets: the
+// load mirrors everything then.
+void QtDesktop::control_changed(Control& control, Prop prop)
+{
+    if (FormView* view = view_of(control.form))
+        view->mirror(control, prop);
+}
+
+// The unload destroys the form's view at once. A window deleted by other means ends the
+// loop too, or the program would wait here for ever.
+void QtDesktop::run_modal(Form& form)
+{
+    FormView* view = view_of(form);
+    if (!view)
+        return;
+    QEventLoop loop;
+    QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(&view->window(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+}
+
+// At once: no window's Unload runs, and nothing Qt would tidy up matters any more.
+void QtDesktop::end_program()
+{
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+// --- services ---
+
+// A box stands over the window on top; one not on the screen yet would place it nowhere.
+QWidget* QtDesktop::box_parent() const
+{
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if ((*it)->window().isVisible())
+            return &(*it)->window();
+    return nullptr;
+}
+
+Answer QtDesktop::message_box(std::string_view text, BoxStyle style, std::string_view title)
+{
+    const bool question = style == BoxStyle::yes_no;
+    // On the heap: a timer may unload the parent while the box waits, and the box goes with it.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, to_qstring(title), to_qstring(text),
+                                                question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                                                box_parent());
+    box->setTextFormat(Qt::PlainText);
+    if (question)
+        box->setDefaultButton(QMessageBox::Yes);
+    const int clicked = box->exec();
+    delete box.data();
+    if (!question)
+        return Answer::ok;
+    return clicked == QMessageBox::Yes ? Answer::yes : Answer::no;
+}
+
+void QtDesktop::beep() { QApplication::beep(); }
+
+ScreenSize QtDesktop::screen_size() const
+{
+    const QScreen* screen = views_.empty() ? QGuiApplication::primaryScreen() : views_.front()->window().screen();
+    const QSize size = screen->geometry().size();
+    return {pixels_to_twips(size.width()), pixels_to_twips(size.height())};
+}
+
+// The drive the current directory lies on comes first.
+std::vector<DriveInfo> QtDesktop::drives() const
+{
+    std::vector<DriveInfo> drives;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (is_drive(volume))
+            drives.push_back(drive_info(volume));
+    if (const auto current = drive_holding(drives, QDir::currentPath().toStdString()); current != drives.end())
+        std::rotate(drives.begin(), current, current + 1);
+    return drives;
+}
+
+Status QtDesktop::drive_ready(const DriveInfo& drive) const
+{
+    if (auto kind = injected_failure(Operation::drive))
+        return *kind;
+    std::error_code error;
+    std::filesystem::directory_iterator listing(drive.root, error);
+    return QDir(to_qstring(drive.root)).isReadable() && !error ? Status{} : Status{ErrorKind::other};
+}
+
+Status QtDesktop::launch(const std::vector<std::string>& words)
+{
+    if (auto kind = injected_failure(Operation::launch))
+        return *kind;
+    if (words.empty())
+        return ErrorKind::other;
+    QProcess process;
+    process.setProgram(to_qstring(words.front()));
+    QStringList arguments;
+    for (auto word = words.begin() + 1; word != words.end(); ++word)
+        arguments.push_back(to_qstring(*word));
+    process.setArguments(arguments);
+    qint64 pid = 0;
+    if (process.startDetached(&pid))
+        return {};
+    return launch_error(process.errorString());
+}
+
+}  // namespace pixolo

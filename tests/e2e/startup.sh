@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X server without a window manager, in an empty
+# folder, and follows it through start-up by looking at the screen: the box about the
+# missing pixolo.ini, answered with Return; the splash; the main window at the top left.
+#
+#   startup.sh PIXOLO [SCREENSHOT]
+# SCREENSHOT is where the main window's picture is kept, e2e-startup.png in the current
+# directory (the build tree, under ctest) unless given.
+set -euo pipefail
+
+readonly skipped=77  # the test's SKIP_RETURN_CODE
+readonly screen=1024x768 screen_width=1024 screen_height=768
+
+if [[ "${1:-}" != --inside ]]; then
+    for tool in xvfb-run xdotool xprop import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "e2e/startup: skipped, $tool is not installed (scripts/setup.sh installs it)"
+            exit "$skipped"
+        fi
+    done
+    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
+fi
+
+pixolo="$(realpath "$2")"
+folder="$(mktemp -d -t pixolo-e2e.XXXXXX)"
+screenshot="$(realpath -m "${3:-e2e-startup.png}")"
+readonly pixolo folder screenshot
+# Window titles are UTF-8; xdotool reads them through the locale.
+export LC_ALL=C.UTF-8
+# The program must go to the virtual display, whatever the caller's tests run on.
+unset QT_QPA_PLATFORM
+
+program=""
+finish() {
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    rm -rf "$folder"
+}
+trap finish EXIT
+
+fail() {
+    echo "e2e/startup: $*" >&2
+    import -window root "$folder/failed.png" 2>/dev/null && echo "screen at the failure: $folder/failed.png" >&2
+    trap - EXIT
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    exit 1
+}
+
+# Polls for up to ten seconds; start-up waits on nothing slower than the 2 s splash.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+shown() { [[ -n "$(visible_window "$1")" ]]; }
+gone() { ! shown "$1"; }
+
+expect_title() {
+    local window="$1" title="$2"
+    [[ "$(xprop -id "$window" _NET_WM_NAME)" == "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ]] ||
+        fail "window $window is not titled $title: $(xprop -id "$window" _NET_WM_NAME)"
+}
+
+# "X Y WIDTH HEIGHT" of a window; exact without a window manager, which would reparent it.
+geometry() {
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# The colour of one pixel of a screenshot, RRGGBB.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+
+readonly face=C0C0C0  # the classic grey of every window's face
+readonly root_black=000000
+
+cd "$folder"
+"$pixolo" &
+program=$!
+
+# 1. No pixolo.ini: the program says so before anything else.
+eventually shown "INIﾌｧｲﾙｴﾗｰ" || fail "no box titled INIﾌｧｲﾙｴﾗｰ"
+box="$(visible_window "INIﾌｧｲﾙｴﾗｰ")"
+expect_title "$box" "INIﾌｧｲﾙｴﾗｰ"
+import -window root "$folder/box.png"
+read -r x y width height < <(geometry "$box")
+[[ "$(pixel "$folder/box.png" $((x + 4)) $((y + height - 4)))" == "$face" ]] || fail "the box is not drawn"
+gone "Form1" && gone "Pixolo .*" || fail "a window came up before the box was answered"
+# Without a window manager nothing gives the box the keyboard.
+xdotool windowfocus --sync "$box"
+xdotool key Return
+eventually gone "INIﾌｧｲﾙｴﾗｰ" || fail "Return did not answer the box"
+
+# 2. The splash: a frameless banner in the middle of the screen, before the main window.
+eventually shown "Form1" || fail "no splash"
+splash="$(visible_window "Form1")"
+import -window root "$folder/splash.png"
+read -r x y width height < <(geometry "$splash")
+[[ "$width $height" == "219 55" ]] || fail "the splash is ${width}x$height"
+off_x=$((2 * x + width - screen_width)) off_y=$((2 * y + height - screen_height))
+(( off_x * off_x <= 4 && off_y * off_y <= 4 )) || fail "the splash is not centred: it stands at $x,$y"
+[[ "$(pixel "$folder/splash.png" $((x + width / 2)) $((y + 3)))" != "$root_black" ]] || fail "the splash is not drawn"
+gone "Pixolo .*" || fail "the main window came up under the splash"
+
+# 3. The main window, its outer frame 640 x 400 at the top left; no window manager, no frame.
+eventually shown "Pixolo .*" || fail "no main window"
+main="$(visible_window "Pixolo .*")"
+expect_title "$main" "Pixolo (画像)"
+eventually gone "Form1" || fail "the splash stayed"
+read -r x y width height < <(geometry "$main")
+[[ "$x $y $width $height" == "0 0 640 400" ]] || fail "the main window stands at $x,$y, ${width}x$height"
+import -window root "$folder/main.png"
+for corner in "0 0" "639 0" "0 399" "639 399"; do
+    [[ "$(pixel "$folder/main.png" $corner)" == "$face" ]] || fail "no window face at $corner"
+done
+for outside in "640 0" "0 400" "640 400"; do
+    [[ "$(pixel "$folder/main.png" $outside)" == "$root_black" ]] || fail "the window reaches $outside"
+done
+convert "$folder/main.png" -crop 640x400+0+0 +repage "$screenshot"
+echo "e2e/startup: box, splash and main window as expected; main window: $screenshot"
