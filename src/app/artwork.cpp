@@ -66,6 +66,35 @@ enum Colour { Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
 
 QColor colour(Colour c) { return QColor::fromRgb(sixteen_colours[c]); }
 
+// Smoothed 32 x 32 art kept in 256 colours: Qt picks a table for what the painting holds.
+QImage in_256_colours(const QImage& art)
+{
+    return art.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::PreferDither);
+}
+
+// The face both frames share: yellow, outlined, smiling.
+QImage face(bool winking)
+{
+    QImage art(32, 32, QImage::Format_ARGB32);
+    art.fill(colour(Silver));
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour(Black), 1.5));
+    p.setBrush(colour(Yellow));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setBrush(colour(Black));
+    p.drawEllipse(QRectF(10, 10, 3, 5));
+    if (winking)
+        p.drawArc(QRectF(18, 10, 5, 4), 0, 180 * 16);
+    else
+        p.drawEllipse(QRectF(19, 10, 3, 5));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colour(Black), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(9, 12, 14, 12), 200 * 16, 140 * 16);
+    p.end();
+    return in_256_colours(art);
+}
+
 }  // namespace
 
 QImage splash_banner()
@@ -151,5 +180,28 @@ QImage application_icon()
 
     return art.convertToFormat(QImage::Format_Indexed8, sixteen_colours, Qt::ThresholdDither);
 }
+
+QImage placeholder_picture()
+{
+    QImage art(32, 32, QImage::Format_ARGB32);
+    art.fill(colour(Silver));
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A page with its top right corner folded over.
+    p.setPen(QPen(colour(Grey), 1));
+    p.setBrush(colour(White));
+    p.drawPolygon(QPolygonF({{6.5, 2.5}, {20.5, 2.5}, {26.5, 8.5}, {26.5, 29.5}, {6.5, 29.5}}));
+    p.drawPolygon(QPolygonF({{20.5, 2.5}, {20.5, 8.5}, {26.5, 8.5}}));
+    // The cross says it cannot be shown.
+    p.setPen(QPen(colour(Red), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 12), QPointF(23, 25));
+    p.drawLine(QPointF(23, 12), QPointF(10, 25));
+    p.end();
+    return in_256_colours(art);
+}
+
+QImage face_eyes_open() { return face(false); }
+
+QImage face_winking() { return face(true); }
 
 }  // namespace pixolo

@@ -23,6 +23,7 @@ void route_events(Program& p)
 Program::Program(Desktop& desktop) : desktop(desktop), windows(desktop), main(windows)
 {
     main.form.Icon = Picture::from_image(application_icon());
+    main.Image5.Picture = Picture::from_image(placeholder_picture());
     route_events(*this);
 }
 

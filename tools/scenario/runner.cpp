@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "encode/bmp_encoder.h"
+#include "encode/ico_encoder.h"
+#include "encode/wmf_encoder.h"
 #include "failure.h"
 #include "platform/system/text_file.h"
 #include "state.h"
@@ -28,7 +31,7 @@ const std::map<std::string, Arity>& commands()
 {
     static const std::map<std::string, Arity> table = {
         // setting up
-        {"mkdir", {1, 1}}, {"bytes", {2, 2}}, {"ini", {0, any}}, {"copy", {2, 2}},
+        {"mkdir", {1, 1}}, {"picture", {3, 3}}, {"bytes", {2, 2}}, {"ini", {0, any}}, {"copy", {2, 2}},
         {"remove", {1, 1}}, {"start-dir", {1, 1}}, {"drive", {2, 3}}, {"screen", {1, 1}},
         {"fail", {2, 3}},
         // acting
@@ -44,7 +47,7 @@ const std::map<std::string, Arity>& commands()
     return table;
 }
 
-const std::set<std::string> setup_commands = {"mkdir", "bytes", "ini", "copy", "remove",
+const std::set<std::string> setup_commands = {"mkdir", "picture", "bytes", "ini", "copy", "remove",
                                               "start-dir", "drive", "screen", "fail"};
 const std::set<std::string> windows = {"main", "Form1", "MVCP", "KANKYOU", "sansyou", "SSHOWFORM",
                                        "ABOUTFORM"};
@@ -120,6 +123,16 @@ void write_file(const std::string& path, const std::string& content)
     out << content;
     if (!out.flush())
         throw Failure("cannot write " + path);
+}
+
+// A valid picture made by our own encoders: bmp1 ... rle8, wmf or ico.
+encode::Encoded encoded_picture(const std::string& kind, int width, int height)
+{
+    if (kind == "wmf")
+        return encode::encode_test_wmf(width, height);
+    if (kind == "ico")
+        return encode::encode_test_ico(width, height);
+    return encode::encode_test_bmp(kind, width, height);
 }
 
 std::string shown(const std::string& text) { return "\"" + text + "\""; }
@@ -336,6 +349,12 @@ void Runner::setup(const std::vector<std::string>& w)
     const auto& command = w[0];
     if (command == "mkdir") {
         fs::create_directories(sandbox_path(w[1]));
+    } else if (command == "picture") {
+        const auto [width, height] = parse_size(w[3]);
+        const encode::Encoded bytes = encoded_picture(w[2], width, height);
+        if (bytes.empty())
+            throw Failure("no picture kind " + w[2]);
+        write_file(sandbox_path(w[1]), std::string(bytes.begin(), bytes.end()));
     } else if (command == "bytes") {
         write_file(sandbox_path(w[1]), w[2]);
     } else if (command == "ini") {

@@ -1,0 +1,29 @@
+// libFuzzer target for the BMP decoder: each input as a file, and its bytes after the file
+// header as a headerless bitmap, plain and as an icon's image.
+
+#include "harness.h"
+#include "platform/picture/bmp.h"
+
+using namespace pixolo::picture;
+using namespace pixolo::picture::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Limits limits = fuzz_limits();
+    const Bytes file(data, size);
+    CheckingSink file_sink;
+    const auto decoded = bmp_decode(file, limits, file_sink);
+    file_sink.check(decoded);
+    if (!same_answer(bmp_read_info(file, limits), decoded))
+        std::abort();
+
+    const Bytes dib = file.subspan(size < 14 ? size : 14);
+    for (const bool icon : {false, true}) {
+        CheckingSink dib_sink;
+        const auto result = dib_decode(dib, DibOptions{icon}, limits, dib_sink);
+        dib_sink.check(result);
+        if (!same_answer(dib_read_info(dib, DibOptions{icon}, limits), result))
+            std::abort();
+    }
+    return 0;
+}

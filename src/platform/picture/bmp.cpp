@@ -1,0 +1,634 @@
+#include "platform/picture/bmp.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/picture/rle.h"
+
+namespace pixolo::picture {
+
+namespace {
+
+// Sets of small numbers (bit depths, compression codes) as bit masks, for the tables below.
+using NumberSet = std::uint64_t;
+
+constexpr NumberSet set_of(std::initializer_list<int> numbers)
+{
+    NumberSet set = 0;
+    for (const int n : numbers)
+        set |= NumberSet{1} << n;
+    return set;
+}
+
+constexpr bool contains(NumberSet set, std::uint32_t n) { return n < 64 && (set >> n & 1) != 0; }
+
+// --- Header variants ------------------------------------------------------------------------
+
+struct HeaderForm {
+    BmpHeader header;
+    std::uint32_t min_size, max_size;
+    std::size_t palette_entry_size;  // BGR, plus a reserved byte outside OS/2 1.x
+    int masks_in_header;             // V2 stores colour masks in the header, V3 and later alpha too
+    NumberSet depths;
+    NumberSet compressions;
+};
+
+constexpr NumberSet windows_depths = set_of({1, 2, 4, 8, 16, 24, 32});
+constexpr NumberSet os2_depths = set_of({1, 4, 8, 24});
+constexpr NumberSet windows_compressions = set_of({0, 1, 2, 3, 6});
+
+// Info header variants by size ("Bitmap Header Types"). Exact sizes come first: OS/2 2.x
+// headers may end after any field from the bit count on, so they take the remaining sizes
+// from 16 to 64 bytes. Their compressions 3 and 4 are Huffman 1D and RLE24, which we refuse.
+constexpr HeaderForm header_forms[] = {
+    {BmpHeader::os2_core, 12, 12, 3, 0, os2_depths, set_of({0})},
+    {BmpHeader::info, 40, 40, 4, 0, windows_depths, windows_compressions},
+    {BmpHeader::v2, 52, 52, 4, 3, windows_depths, windows_compressions},
+    {BmpHeader::v3, 56, 56, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::v4, 108, 108, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::v5, 124, 124, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::os2_v2, 16, 64, 4, 0, os2_depths, set_of({0, 1, 2})},
+};
+
+struct CompressionForm {
+    std::uint32_t code;  // biCompression
+    BmpCompression compression;
+    NumberSet depths;
+    std::size_t masks_after_info_header;  // bit fields follow a 40-byte header
+};
+
+constexpr CompressionForm compression_forms[] = {
+    {0, BmpCompression::rgb, windows_depths, 0},
+    {1, BmpCompression::rle8, set_of({8}), 0},
+    {2, BmpCompression::rle4, set_of({4}), 0},
+    {3, BmpCompression::bitfields, set_of({16, 32}), 3},
+    {6, BmpCompression::alpha_bitfields, set_of({16, 32}), 4},
+};
+
+const HeaderForm* find_header_form(std::uint32_t size)
+{
+    const auto* form = std::find_if(std::begin(header_forms), std::end(header_forms),
+        [size](const HeaderForm& f) { return size >= f.min_size && size <= f.max_size; });
+    return form == std::end(header_forms) ? nullptr : form;
+}
+
+const CompressionForm* find_compression_form(std::uint32_t code)
+{
+    const auto* form = std::find_if(std::begin(compression_forms), std::end(compression_forms),
+        [code](const CompressionForm& f) { return f.code == code; });
+    return form == std::end(compression_forms) ? nullptr : form;
+}
+
+// --- Info header ----------------------------------------------------------------------------
+
+using Masks = std::array<std::uint32_t, 4>;  // red, green, blue, alpha
+
+struct InfoHeader {
+    const HeaderForm* form = nullptr;
+    std::uint32_t size = 0;
+    std::int64_t width = 0, height = 0;
+    std::uint16_t planes = 0, bit_count = 0;
+    std::uint32_t compression = 0, clr_used = 0;
+    Masks masks{};  // as stored in a V2 or later header
+};
+
+// BITMAPCOREHEADER: 16-bit unsigned sizes, no compression, no palette size.
+void read_core_fields(Bytes fields, InfoHeader& header)
+{
+    ByteReader reader(fields);
+    header.width = reader.u16();
+    header.height = reader.u16();
+    header.planes = reader.u16();
+    header.bit_count = reader.u16();
+}
+
+// BITMAPINFOHEADER and its successors. Fields a short OS/2 2.x header leaves out read as
+// zero, which is their meaning there.
+void read_info_fields(Bytes fields, InfoHeader& header)
+{
+    std::array<std::uint8_t, 120> padded{};
+    std::copy_n(fields.begin(), std::min(fields.size(), padded.size()), padded.begin());
+    ByteReader reader(padded);
+    header.width = reader.i32();
+    header.height = reader.i32();
+    header.planes = reader.u16();
+    header.bit_count = reader.u16();
+    header.compression = reader.u32();
+    reader.skip(12);  // biSizeImage (unreliable: we compute it), biXPelsPerMeter, biYPelsPerMeter
+    header.clr_used = reader.u32();
+    reader.skip(4);  // biClrImportant
+    for (auto& mask : header.masks)
+        mask = reader.u32();
+}
+
+Decoded<InfoHeader> read_info_header(Bytes dib)
+{
+    ByteReader reader(dib);
+    InfoHeader header;
+    header.size = reader.u32();
+    if (reader.failed())
+        return refused("truncated_info_header");
+    header.form = find_header_form(header.size);
+    if (!header.form)
+        return refused("unknown_info_header_size");
+    const Bytes fields = reader.bytes(header.size - 4);
+    if (reader.failed())
+        return refused("truncated_info_header");
+    if (header.form->header == BmpHeader::os2_core)
+        read_core_fields(fields, header);
+    else
+        read_info_fields(fields, header);
+    return header;
+}
+
+std::optional<DecodeFailure> check_fields(const InfoHeader& header, const CompressionForm* compression)
+{
+    if (header.width <= 0)
+        return refused("width_not_positive");
+    if (header.height == 0)
+        return refused("zero_height");
+    if (header.planes != 1)
+        return refused("planes_not_one");
+    if (!contains(header.form->depths, header.bit_count))
+        return refused("unsupported_bit_depth");
+    if (!compression || !contains(header.form->compressions, header.compression))
+        return refused("unsupported_compression");
+    if (!contains(compression->depths, header.bit_count))
+        return refused("compression_not_for_bit_depth");
+    return std::nullopt;
+}
+
+bool is_rle(BmpCompression compression)
+{
+    return compression == BmpCompression::rle8 || compression == BmpCompression::rle4;
+}
+
+// The picture the header describes, checked against the limits before anything is allocated.
+Decoded<BmpInfo> check_header(const InfoHeader& header, bool icon, const Limits& limits)
+{
+    const CompressionForm* compression = find_compression_form(header.compression);
+    if (const auto failure = check_fields(header, compression))
+        return *failure;
+    const bool top_down = header.height < 0;
+    // "Run-length-encoded bitmaps cannot be stored top-down" (biHeight), and an icon's mask
+    // could not be found after a stream of unknown length.
+    if (is_rle(compression->compression) && (top_down || icon))
+        return refused(top_down ? "run_length_encoded_bitmap_stored_top_down" : "run_length_encoded_icon");
+    std::int64_t rows = top_down ? -header.height : header.height;
+    if (icon && rows % 2 != 0)
+        return refused("odd_icon_height");
+    rows = icon ? rows / 2 : rows;
+    if (!fits_limits(header.width, rows, limits))
+        return too_large("picture_beyond_limits");
+    return BmpInfo{int(header.width), int(rows), top_down, header.bit_count,
+        compression->compression, header.form->header, 0};
+}
+
+// --- Bit fields -----------------------------------------------------------------------------
+
+// One colour channel of a bit-field pixel, scaled from its width to 8 bits with rounding.
+class Channel {
+public:
+    Channel() = default;
+    explicit Channel(std::uint32_t mask)
+        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), bits_(std::popcount(mask))
+    {
+        const std::uint32_t top = bits_ <= 8 ? (1u << bits_) - 1 : 0;
+        for (std::uint32_t v = 1; v <= top; ++v)
+            narrow_[v] = std::uint8_t((v * 255 + top / 2) / top);
+    }
+
+    std::uint32_t mask() const { return mask_; }
+
+    std::uint32_t value(std::uint32_t pixel) const
+    {
+        const std::uint32_t v = (pixel & mask_) >> shift_;
+        if (bits_ <= 8)
+            return narrow_[v];
+        const std::uint64_t top = (std::uint64_t{1} << bits_) - 1;
+        return std::uint32_t((v * std::uint64_t{255} + top / 2) / top);
+    }
+
+private:
+    std::uint32_t mask_ = 0;
+    int shift_ = 0;
+    int bits_ = 0;
+    std::array<std::uint8_t, 256> narrow_{};  // by value, for channels of up to 8 bits
+};
+
+struct BitFields {
+    Channel red, green, blue, alpha;
+
+    Argb pixel(std::uint32_t value) const
+    {
+        const std::uint32_t a = alpha.mask() ? alpha.value(value) : 0xff;
+        return a << 24 | red.value(value) << 16 | green.value(value) << 8 | blue.value(value);
+    }
+};
+
+// The masks BI_RGB implies for 16 and 32 bits ("biCompression"): 5-5-5, and whole bytes.
+// Only an icon's 32-bit image keeps alpha in its fourth byte.
+Masks default_masks(int bits_per_pixel, bool icon)
+{
+    if (bits_per_pixel == 16)
+        return {0x7c00, 0x03e0, 0x001f, 0};
+    if (bits_per_pixel == 32)
+        return {0xff0000, 0x00ff00, 0x0000ff, icon ? 0xff000000 : 0};
+    return {};
+}
+
+bool is_contiguous(std::uint32_t mask)
+{
+    if (mask == 0)
+        return true;
+    const std::uint32_t shifted = mask >> std::countr_zero(mask);
+    return (shifted & (shifted + 1)) == 0;
+}
+
+std::optional<DecodeFailure> check_masks(const Masks& masks, int bits_per_pixel)
+{
+    if ((masks[0] | masks[1] | masks[2]) == 0)
+        return refused("zero_colour_masks");
+    std::uint32_t seen = 0;
+    for (const std::uint32_t mask : masks) {
+        if (!is_contiguous(mask))
+            return refused("mask_not_contiguous");
+        if (bits_per_pixel == 16 && mask > 0xffff)
+            return refused("mask_outside_pixel");
+        if ((seen & mask) != 0)
+            return refused("masks_overlap");
+        seen |= mask;
+    }
+    return std::nullopt;
+}
+
+// Bit fields follow a 40-byte header; later headers hold them.
+std::size_t masks_after_header(const InfoHeader& header)
+{
+    return header.size == 40 ? find_compression_form(header.compression)->masks_after_info_header : 0;
+}
+
+// The palette follows the headers and any bit fields after them.
+std::size_t palette_start(const InfoHeader& header)
+{
+    return header.size + masks_after_header(header) * 4;
+}
+
+Decoded<Masks> stored_masks(Bytes dib, const InfoHeader& header)
+{
+    Masks masks = header.masks;
+    if (header.form->masks_in_header == 3)
+        masks[3] = 0;
+    if (masks_after_header(header) == 0)
+        return masks;
+    ByteReader reader(dib);
+    reader.seek(header.size);
+    masks = {};
+    for (std::size_t i = 0; i < masks_after_header(header); ++i)
+        masks[i] = reader.u32();
+    if (reader.failed())
+        return refused("truncated_bit_fields");
+    return masks;
+}
+
+// --- Layout ---------------------------------------------------------------------------------
+
+enum class PixelPath { indexed, bgr24, bgra32, bitfields };
+
+// Everything the pixel paths need, found from the headers.
+struct Layout {
+    BmpInfo info;
+    bool icon = false;
+    PaletteTable palette{};
+    Masks masks{};
+    Bytes pixels;  // from the pixel data offset to the end of the input
+    std::size_t stride = 0, row_bytes = 0;
+    std::size_t mask_offset = 0, mask_stride = 0, mask_row_bytes = 0;  // an icon's AND mask
+};
+
+constexpr Argb opaque_black = 0xff000000;
+
+// biClrUsed, where zero means every colour the depth can index ("biClrUsed").
+std::size_t palette_entries_declared(const InfoHeader& header)
+{
+    if (header.clr_used == 0)
+        return header.bit_count <= 8 ? std::size_t{1} << header.bit_count : 0;
+    return header.clr_used;
+}
+
+// Reads at most `count` entries of `region`; every index past them is opaque black.
+int read_palette(Bytes region, std::size_t entry_size, std::size_t count, PaletteTable& table)
+{
+    table.fill(opaque_black);
+    const std::size_t entries = std::min({count, region.size() / entry_size, table.size()});
+    ByteReader reader(region);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const Argb blue = reader.u8(), green = reader.u8(), red = reader.u8();
+        reader.skip(entry_size - 3);
+        table[i] = opaque_black | red << 16 | green << 8 | blue;
+    }
+    return int(entries);
+}
+
+// Where the pixels start in the DIB: where the file header says, or right after the palette.
+Decoded<std::size_t> pixel_data_offset(Bytes dib, std::optional<std::size_t> stated,
+    std::size_t palette_start, std::size_t palette_bytes)
+{
+    const auto after_palette = checked_add(palette_start, palette_bytes);
+    if (!stated && (!after_palette || *after_palette > dib.size()))
+        return refused("palette_larger_than_file");
+    const std::size_t offset = stated ? *stated : *after_palette;
+    if (offset < palette_start)
+        return refused("pixel_data_offset_inside_headers");
+    if (offset >= dib.size())
+        return refused("pixel_data_offset_past_end");
+    return offset;
+}
+
+std::optional<std::size_t> padded_row_size(std::size_t width, int bits_per_pixel)
+{
+    const auto bits = checked_mul(width, std::size_t(bits_per_pixel));
+    const auto padded = bits ? checked_add(*bits, 31) : std::nullopt;
+    return padded ? std::optional(*padded / 32 * 4) : std::nullopt;
+}
+
+std::optional<DecodeFailure> set_row_sizes(Layout& layout)
+{
+    const auto width = std::size_t(layout.info.width);
+    const auto stride = padded_row_size(width, layout.info.bits_per_pixel);
+    const auto mask_stride = padded_row_size(width, 1);
+    const auto mask_offset = stride ? checked_mul(*stride, std::size_t(layout.info.height)) : std::nullopt;
+    if (!mask_offset || !mask_stride)
+        return too_large("row_size_beyond_limits");
+    layout.stride = *stride;
+    layout.row_bytes = (width * std::size_t(layout.info.bits_per_pixel) + 7) / 8;
+    layout.mask_offset = *mask_offset;
+    layout.mask_stride = *mask_stride;
+    layout.mask_row_bytes = (width + 7) / 8;
+    return std::nullopt;
+}
+
+std::optional<DecodeFailure> set_masks(Layout& layout, Bytes dib, const InfoHeader& header)
+{
+    const BmpCompression compression = layout.info.compression;
+    if (compression != BmpCompression::bitfields && compression != BmpCompression::alpha_bitfields) {
+        layout.masks = default_masks(layout.info.bits_per_pixel, layout.icon);
+        return std::nullopt;
+    }
+    const auto masks = stored_masks(dib, header);
+    if (!masks)
+        return masks.failure();
+    layout.masks = *masks;
+    return check_masks(layout.masks, layout.info.bits_per_pixel);
+}
+
+std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Bytes dib, const InfoHeader& header,
+    std::optional<std::size_t> stated_offset, const Limits& limits)
+{
+    const std::size_t entry_size = header.form->palette_entry_size;
+    const std::size_t declared = palette_entries_declared(header);
+    const std::size_t start = palette_start(header);
+    const auto palette_bytes = checked_mul(declared, entry_size);
+    const auto offset = pixel_data_offset(dib, stated_offset, start, palette_bytes.value_or(SIZE_MAX));
+    if (!offset)
+        return offset.failure();
+    layout.pixels = dib.subspan(*offset);
+    if (header.bit_count <= 8) {
+        const Bytes region = dib.subspan(start, *offset - start);
+        const std::size_t indexable = std::size_t{1} << header.bit_count;
+        const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
+        layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
+    }
+    return std::nullopt;
+}
+
+Decoded<Layout> parse_dib(Bytes dib, std::optional<std::size_t> stated_offset, bool icon, const Limits& limits)
+{
+    const auto header = read_info_header(dib);
+    if (!header)
+        return header.failure();
+    const auto info = check_header(*header, icon, limits);
+    if (!info)
+        return info.failure();
+    Layout layout;
+    layout.info = *info;
+    layout.icon = icon;
+    if (auto failure = set_masks(layout, dib, *header))
+        return *failure;
+    if (auto failure = set_pixels_and_palette(layout, dib, *header, stated_offset, limits))
+        return *failure;
+    if (auto failure = set_row_sizes(layout))
+        return *failure;
+    return layout;
+}
+
+constexpr std::size_t file_header_size = 14;
+
+// BITMAPFILEHEADER. bfSize is not read: writers get it wrong, and the data's own end is what
+// bounds every read.
+Decoded<Layout> parse_bmp(Bytes data, const Limits& limits)
+{
+    if (!bmp_probe(data))
+        return refused("not_a_bmp_file");
+    ByteReader reader(data);
+    reader.skip(10);  // bfType, bfSize, bfReserved1, bfReserved2
+    const std::uint32_t offset = reader.u32();
+    if (reader.failed())
+        return refused("truncated_file_header");
+    if (offset < file_header_size)
+        return refused("pixel_data_offset_inside_headers");
+    return parse_dib(data.subspan(file_header_size), offset - file_header_size, false, limits);
+}
+
+// --- Pixel paths ----------------------------------------------------------------------------
+// Each row's bytes come from the reader, which checked them; the loops index them only below
+// the row size they were asked for.
+
+void indexed_row(Bytes bytes, int bits, const PaletteTable& palette, std::span<Argb> out)
+{
+    if (bits == 8) {
+        for (std::size_t x = 0; x < out.size(); ++x)
+            out[x] = palette[bytes[x]];
+        return;
+    }
+    const unsigned index_mask = (1u << bits) - 1;
+    for (std::size_t x = 0; x < out.size(); ++x) {
+        const std::size_t bit = x * std::size_t(bits);  // the leftmost pixel is in the high bits
+        out[x] = palette[(bytes[bit / 8] >> (8 - std::size_t(bits) - bit % 8)) & index_mask];
+    }
+}
+
+void bgr24_row(Bytes bytes, std::span<Argb> out)
+{
+    for (std::size_t x = 0; x < out.size(); ++x)
+        out[x] = opaque_black | Argb(bytes[3 * x + 2]) << 16 | Argb(bytes[3 * x + 1]) << 8 | bytes[3 * x];
+}
+
+std::uint32_t pixel_at(Bytes bytes, std::size_t x, std::size_t size)
+{
+    const std::size_t at = x * size;
+    const std::uint32_t low = bytes[at] | std::uint32_t(bytes[at + 1]) << 8;
+    return size == 2 ? low : low | std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+// 32-bit pixels whose masks are whole bytes in ARGB order: the stored value is the pixel.
+void bgra32_row(Bytes bytes, Argb opaque_bits, std::span<Argb> out)
+{
+    for (std::size_t x = 0; x < out.size(); ++x)
+        out[x] = pixel_at(bytes, x, 4) | opaque_bits;
+}
+
+void bitfields_row(Bytes bytes, std::size_t pixel_size, const BitFields& fields, std::span<Argb> out)
+{
+    for (std::size_t x = 0; x < out.size(); ++x)
+        out[x] = fields.pixel(pixel_at(bytes, x, pixel_size));
+}
+
+// An icon's AND mask: a bit of 1 makes the pixel transparent.
+void apply_and_mask(Bytes mask, std::span<Argb> row)
+{
+    for (std::size_t x = 0; x < row.size(); ++x) {
+        if ((mask[x / 8] >> (7 - x % 8) & 1) != 0)
+            row[x] = 0;
+    }
+}
+
+// --- Decoding -------------------------------------------------------------------------------
+
+PixelPath choose_path(const Layout& layout)
+{
+    const int bits = layout.info.bits_per_pixel;
+    if (bits <= 8)
+        return PixelPath::indexed;
+    if (bits == 24)
+        return PixelPath::bgr24;
+    const Masks& m = layout.masks;
+    const bool byte_masks = m[0] == 0xff0000 && m[1] == 0xff00 && m[2] == 0xff && (m[3] == 0 || m[3] == 0xff000000);
+    return bits == 32 && byte_masks ? PixelPath::bgra32 : PixelPath::bitfields;
+}
+
+// The next row's pixels, or nothing when the data ends first. A last row without its
+// padding still counts.
+Bytes next_row(ByteReader& reader, std::size_t stride, std::size_t row_bytes)
+{
+    const Bytes row = reader.bytes(row_bytes);
+    reader.skip(stride - row_bytes);
+    return row;
+}
+
+// Whether any pixel present has a non-zero alpha: a channel left zero everywhere is absent.
+bool alpha_channel_used(const Layout& layout)
+{
+    const std::size_t pixel_size = std::size_t(layout.info.bits_per_pixel / 8);
+    ByteReader reader(layout.pixels);
+    for (int y = 0; y < layout.info.height; ++y) {
+        const Bytes row = next_row(reader, layout.stride, layout.row_bytes);
+        for (std::size_t x = 0; x < row.size() / pixel_size; ++x) {
+            if ((pixel_at(row, x, pixel_size) & layout.masks[3]) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+class RowDecoder {
+public:
+    explicit RowDecoder(const Layout& layout)
+        : layout_(layout), path_(choose_path(layout)),
+          fields_{Channel(layout.masks[0]), Channel(layout.masks[1]), Channel(layout.masks[2]), Channel(layout.masks[3])}
+    {
+    }
+
+    void decode(Bytes bytes, std::span<Argb> out) const
+    {
+        switch (path_) {
+        case PixelPath::indexed: return indexed_row(bytes, layout_.info.bits_per_pixel, layout_.palette, out);
+        case PixelPath::bgr24: return bgr24_row(bytes, out);
+        case PixelPath::bgra32: return bgra32_row(bytes, layout_.masks[3] ? 0 : opaque_black, out);
+        case PixelPath::bitfields: return bitfields_row(bytes, std::size_t(layout_.info.bits_per_pixel / 8), fields_, out);
+        }
+    }
+
+private:
+    const Layout& layout_;
+    PixelPath path_;
+    BitFields fields_;
+};
+
+void decode_rows(const Layout& layout, RowSink& sink)
+{
+    const BmpInfo& info = layout.info;
+    const RowDecoder decoder(layout);
+    const bool masked = layout.icon && layout.masks[3] == 0;
+    ByteReader colours(layout.pixels);
+    ByteReader mask(layout.pixels);
+    mask.seek(layout.mask_offset);
+    std::vector<Argb> row(std::size_t(info.width));
+    for (int i = 0; i < info.height; ++i) {
+        const Bytes bytes = next_row(colours, layout.stride, layout.row_bytes);
+        const Bytes mask_bits = masked ? next_row(mask, layout.mask_stride, layout.mask_row_bytes) : bytes;
+        if (bytes.empty() || mask_bits.empty())
+            return;
+        decoder.decode(bytes, row);
+        if (masked)
+            apply_and_mask(mask_bits, row);
+        sink.row(info.top_down ? i : info.height - 1 - i, row.data());
+    }
+}
+
+Decoded<BmpInfo> decode(Decoded<Layout> layout, RowSink& sink)
+{
+    if (!layout)
+        return layout.failure();
+    if (layout->masks[3] != 0 && !alpha_channel_used(*layout))
+        layout->masks[3] = 0;
+    const BmpInfo& info = layout->info;
+    sink.begin(info.width, info.height);
+    if (is_rle(info.compression))
+        rle_expand(layout->pixels, {info.width, info.height, info.bits_per_pixel}, layout->palette, sink);
+    else
+        decode_rows(*layout, sink);
+    return info;
+}
+
+Decoded<BmpInfo> info_of(const Decoded<Layout>& layout)
+{
+    if (!layout)
+        return layout.failure();
+    return layout->info;
+}
+
+}  // namespace
+
+bool bmp_probe(Bytes data)
+{
+    return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+Decoded<BmpInfo> bmp_read_info(Bytes data, const Limits& limits)
+{
+    return info_of(parse_bmp(data, limits));
+}
+
+Decoded<BmpInfo> bmp_decode(Bytes data, const Limits& limits, RowSink& sink)
+{
+    return decode(parse_bmp(data, limits), sink);
+}
+
+Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits)
+{
+    return info_of(parse_dib(dib, std::nullopt, options.icon, limits));
+}
+
+Decoded<BmpInfo> dib_decode(Bytes dib, const DibOptions& options, const Limits& limits, RowSink& sink)
+{
+    return decode(parse_dib(dib, std::nullopt, options.icon, limits), sink);
+}
+
+}  // namespace pixolo::picture

@@ -1,0 +1,26 @@
+#pragma once
+// Loading a picture file, recognised by its content and not its name: a run-length-encoded
+// bitmap may be called .BMP or .RLE.
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/picture/decoded.h"
+#include "platform/picture/limits.h"
+#include "platform/picture/picture.h"
+
+namespace pixolo {
+
+// The picture in these bytes, its headers checked; its pixels are decoded when first drawn.
+picture::Decoded<Picture> decode_picture(std::vector<std::uint8_t> bytes,
+                                         const picture::Limits& limits = picture::default_limits);
+
+// Reads and decodes a file: out of memory for a picture beyond the limits, other for a file
+// that is missing, unreadable, damaged or of no format we know.
+picture::Decoded<Picture> read_picture(const std::string& path,
+                                       const picture::Limits& limits = picture::default_limits);
+
+// The platform's picture load: read_picture, with the failure as a kind only.
+Result<Picture> load_picture(const std::string& path);
+
+}  // namespace pixolo

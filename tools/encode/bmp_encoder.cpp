@@ -1,0 +1,424 @@
+#include "encode/bmp_encoder.h"
+
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+
+namespace pixolo::encode {
+
+namespace {
+
+// --- Field by field -------------------------------------------------------------------------
+
+void put_u16(Encoded& out, std::uint32_t value)
+{
+    out.push_back(std::uint8_t(value));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+void put_u32(Encoded& out, std::uint32_t value)
+{
+    put_u16(out, value & 0xffff);
+    put_u16(out, value >> 16);
+}
+
+constexpr std::uint32_t file_header_size = 14;
+constexpr std::uint32_t core_header_size = 12;
+
+std::size_t masks_after_header(const BmpFields& fields)
+{
+    if (fields.info_header_size != 40)
+        return 0;
+    return fields.compression == 3 ? 3 : fields.compression == 6 ? 4 : 0;
+}
+
+std::size_t palette_entry_size(const BmpFields& fields)
+{
+    return fields.info_header_size == core_header_size ? 3 : 4;
+}
+
+void write_core_header(const BmpFields& fields, Encoded& out)
+{
+    put_u32(out, core_header_size);
+    put_u16(out, std::uint32_t(fields.width));
+    put_u16(out, std::uint32_t(fields.height));
+    put_u16(out, fields.planes);
+    put_u16(out, fields.bit_count);
+}
+
+void write_info_header(const BmpFields& fields, Encoded& out)
+{
+    Encoded header;
+    put_u32(header, fields.info_header_size);
+    put_u32(header, std::uint32_t(fields.width));
+    put_u32(header, std::uint32_t(fields.height));
+    put_u16(header, fields.planes);
+    put_u16(header, fields.bit_count);
+    put_u32(header, fields.compression);
+    put_u32(header, std::uint32_t(fields.pixel_data.size()));  // biSizeImage
+    put_u32(header, 2835);  // biXPelsPerMeter: 72 dpi
+    put_u32(header, 2835);
+    put_u32(header, fields.clr_used);
+    put_u32(header, 0);  // biClrImportant
+    for (const std::uint32_t mask : fields.masks)
+        put_u32(header, mask);
+    header.resize(fields.info_header_size, 0);
+    out.insert(out.end(), header.begin(), header.end());
+    for (std::size_t i = 0; i < masks_after_header(fields); ++i)
+        put_u32(out, fields.masks[i]);
+}
+
+void write_palette(const BmpFields& fields, Encoded& out)
+{
+    for (const std::uint32_t rgb : fields.palette) {
+        out.insert(out.end(), {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16)});
+        if (palette_entry_size(fields) == 4)
+            out.push_back(0);
+    }
+}
+
+// --- Pictures -------------------------------------------------------------------------------
+
+struct BitmapForm {
+    std::uint16_t bit_count;
+    std::uint32_t compression;
+    std::uint32_t header_size;
+};
+
+struct KindForm {
+    std::string_view name;
+    BmpKind kind;
+    BitmapForm form;
+};
+
+constexpr KindForm kind_forms[] = {
+    {"bmp1", BmpKind::bmp1, {1, 0, 40}},
+    {"bmp4", BmpKind::bmp4, {4, 0, 40}},
+    {"bmp8", BmpKind::bmp8, {8, 0, 40}},
+    {"bmp24", BmpKind::bmp24, {24, 0, 40}},
+    {"bmp32", BmpKind::bmp32, {32, 0, 40}},
+    {"os2", BmpKind::os2, {8, 0, core_header_size}},
+    {"rle4", BmpKind::rle4, {4, 2, 40}},
+    {"rle8", BmpKind::rle8, {8, 1, 40}},
+};
+
+const BitmapForm& form_of(BmpKind kind)
+{
+    return std::find_if(std::begin(kind_forms), std::end(kind_forms),
+        [kind](const KindForm& k) { return k.kind == kind; })->form;
+}
+
+// Picture rows in the order the file stores them.
+struct RowOrder {
+    int height;
+    bool top_down;
+    int picture_row(int file_row) const { return top_down ? file_row : height - 1 - file_row; }
+};
+
+void pad_row(Encoded& out, std::size_t row_start)
+{
+    while ((out.size() - row_start) % 4 != 0)
+        out.push_back(0);
+}
+
+// Indices packed `bits` at a time, the leftmost pixel in the high bits, padded to 4 bytes.
+void pack_indices(std::span<const std::uint8_t> indices, int bits, Encoded& out)
+{
+    const std::size_t start = out.size();
+    unsigned pending = 0;
+    int pending_bits = 0;
+    for (const std::uint8_t index : indices) {
+        pending = pending << bits | index;
+        pending_bits += bits;
+        if (pending_bits == 8) {
+            out.push_back(std::uint8_t(pending));
+            pending = pending_bits = 0;
+        }
+    }
+    if (pending_bits > 0)
+        out.push_back(std::uint8_t(pending << (8 - pending_bits)));
+    pad_row(out, start);
+}
+
+struct IndexedImage {
+    int width = 0;
+    std::vector<std::uint32_t> palette;  // 0xRRGGBB, in order of first appearance
+    std::vector<std::uint8_t> indices;   // rows from the top
+
+    std::span<const std::uint8_t> row(int y) const
+    {
+        return std::span(indices).subspan(std::size_t(y) * std::size_t(width), std::size_t(width));
+    }
+};
+
+std::optional<IndexedImage> index_colours(const QImage& image, std::size_t max_colours)
+{
+    IndexedImage indexed{image.width(), {}, {}};
+    std::unordered_map<std::uint32_t, std::uint8_t> index_of;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t rgb = line[x] & 0xffffff;
+            const auto [entry, added] = index_of.try_emplace(rgb, std::uint8_t(indexed.palette.size()));
+            if (added && indexed.palette.size() == max_colours)
+                return std::nullopt;
+            if (added)
+                indexed.palette.push_back(rgb);
+            indexed.indices.push_back(entry->second);
+        }
+    }
+    return indexed;
+}
+
+// The length of the run at `x`, at most 255: pixels repeating the first `period` ones (an
+// RLE4 run alternates two indices, an RLE8 run repeats one).
+std::size_t run_length(std::span<const std::uint8_t> row, std::size_t x, std::size_t period)
+{
+    std::size_t length = 1;
+    while (x + length < row.size() && length < 255 && row[x + length] == row[x + length % period])
+        ++length;
+    return length;
+}
+
+void encoded_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
+{
+    const std::uint8_t second = run.size() > 1 ? run[1] : run[0];
+    out.push_back(std::uint8_t(run.size()));
+    out.push_back(bits == 4 ? std::uint8_t(run[0] << 4 | second) : run[0]);
+}
+
+// Absolute mode: 00 n, then n indices (RLE4: two a byte), padded to a 16-bit boundary.
+void absolute_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
+{
+    out.push_back(0);
+    out.push_back(std::uint8_t(run.size()));
+    const std::size_t start = out.size();
+    for (std::size_t i = 0; i < run.size(); i += 8 / std::size_t(bits)) {
+        const std::uint8_t high = run[i];
+        const std::uint8_t low = bits == 4 && i + 1 < run.size() ? run[i + 1] : 0;
+        out.push_back(bits == 4 ? std::uint8_t(high << 4 | low) : high);
+    }
+    if ((out.size() - start) % 2 != 0)
+        out.push_back(0);
+}
+
+// Stretches without a worthwhile run go out in absolute mode, which needs three pixels; one
+// or two left over go out as short encoded runs.
+void literal_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
+{
+    if (run.size() >= 3)
+        return absolute_run(run, bits, out);
+    const std::size_t piece = bits == 4 ? run.size() : 1;
+    for (std::size_t i = 0; i < run.size(); i += piece)
+        encoded_run(run.subspan(i, piece), bits, out);
+}
+
+void rle_row(std::span<const std::uint8_t> row, int bits, Encoded& out)
+{
+    const std::size_t period = bits == 4 ? 2 : 1;
+    const std::size_t worthwhile = period + 1;
+    std::size_t x = 0;
+    while (x < row.size()) {
+        const std::size_t run = run_length(row, x, period);
+        if (run >= worthwhile) {
+            encoded_run(row.subspan(x, run), bits, out);
+            x += run;
+            continue;
+        }
+        std::size_t end = x + 1;
+        while (end < row.size() && end - x < 255 && run_length(row, end, period) < worthwhile)
+            ++end;
+        literal_run(row.subspan(x, end - x), bits, out);
+        x = end;
+    }
+}
+
+Encoded indexed_rows(const IndexedImage& image, const BitmapForm& form, RowOrder order)
+{
+    Encoded out;
+    for (int i = 0; i < order.height; ++i) {
+        const auto row = image.row(order.picture_row(i));
+        if (form.compression == 0) {
+            pack_indices(row, form.bit_count, out);
+            continue;
+        }
+        rle_row(row, form.bit_count, out);
+        out.insert(out.end(), {0, std::uint8_t(i + 1 < order.height ? 0 : 1)});  // end of line, of bitmap
+    }
+    return out;
+}
+
+Encoded direct_rows(const QImage& image, int bits, bool store_alpha, RowOrder order)
+{
+    Encoded out;
+    for (int i = 0; i < order.height; ++i) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(order.picture_row(i)));
+        const std::size_t start = out.size();
+        for (int x = 0; x < image.width(); ++x) {
+            out.insert(out.end(), {std::uint8_t(qBlue(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qRed(line[x]))});
+            if (bits == 32)
+                out.push_back(store_alpha ? std::uint8_t(qAlpha(line[x])) : 0);
+        }
+        pad_row(out, start);
+    }
+    return out;
+}
+
+// The colour bitmap of an ARGB32 image: header fields, palette and rows.
+std::optional<BmpFields> bitmap_fields(const QImage& image, const BitmapForm& form, bool top_down, bool store_alpha)
+{
+    const RowOrder order{image.height(), top_down};
+    BmpFields fields{form.header_size, image.width(), top_down ? -image.height() : image.height(), 1,
+        form.bit_count, form.compression, 0, {}, {}, {}, std::nullopt};
+    if (form.bit_count > 8) {
+        fields.pixel_data = direct_rows(image, form.bit_count, store_alpha, order);
+        return fields;
+    }
+    const auto indexed = index_colours(image, std::size_t{1} << form.bit_count);
+    if (!indexed)
+        return std::nullopt;
+    fields.palette = indexed->palette;
+    // An OS/2 1.x palette has no size field: it always holds every entry the depth indexes.
+    if (form.header_size == core_header_size)
+        fields.palette.resize(std::size_t{1} << form.bit_count, 0);
+    else
+        fields.clr_used = std::uint32_t(fields.palette.size());
+    fields.pixel_data = indexed_rows(*indexed, form, order);
+    return fields;
+}
+
+Encoded and_mask_rows(const QImage& image)
+{
+    Encoded out;
+    std::vector<std::uint8_t> bits(std::size_t(image.width()));
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::transform(line, line + image.width(), bits.begin(), [](QRgb p) { return qAlpha(p) == 0 ? 1 : 0; });
+        pack_indices(bits, 1, out);
+    }
+    return out;
+}
+
+// --- The test pattern -----------------------------------------------------------------------
+
+constexpr QRgb white = 0xffffffff, black = 0xff000000;
+
+// The sixteen colours of the classic palette.
+constexpr QRgb classic_colours[16] = {
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
+};
+
+QRgb bar_colour(int x, int width, int colours)
+{
+    // White, yellow, cyan, green, magenta, red, blue, black.
+    constexpr int bar_colours[8] = {15, 11, 14, 10, 13, 9, 12, 0};
+    const int bar = x * 8 / width;
+    if (colours == 2)
+        return bar % 2 == 0 ? white : black;
+    return classic_colours[bar_colours[bar]];
+}
+
+int scale_to(int value, int extent, int top)
+{
+    return extent > 1 ? value * top / (extent - 1) : 0;
+}
+
+QRgb ramp_colour(int x, int y, int width, int height, int colours)
+{
+    switch (colours) {
+    case 2:
+        return (x / 2 + y / 2) % 2 == 0 ? white : black;
+    case 16:
+        return classic_colours[(x * 16 / width + y) % 16];
+    case 256:  // the 6x6x6 colour cube
+        return qRgb(x * 6 / width * 51, y * 6 / height * 51, (x + y) % 6 * 51);
+    default:
+        return qRgb(scale_to(x, width, 255), scale_to(y, height, 255), 255 - scale_to(x, width, 255));
+    }
+}
+
+}  // namespace
+
+Encoded write_dib(const BmpFields& fields)
+{
+    Encoded out;
+    if (fields.info_header_size == core_header_size)
+        write_core_header(fields, out);
+    else
+        write_info_header(fields, out);
+    write_palette(fields, out);
+    out.insert(out.end(), fields.pixel_data.begin(), fields.pixel_data.end());
+    return out;
+}
+
+Encoded write_bmp(const BmpFields& fields)
+{
+    const Encoded dib = write_dib(fields);
+    const std::size_t headers = dib.size() - fields.pixel_data.size();
+    Encoded out{'B', 'M'};
+    put_u32(out, std::uint32_t(file_header_size + dib.size()));  // bfSize
+    put_u32(out, 0);                                              // bfReserved1, bfReserved2
+    put_u32(out, fields.pixel_data_offset.value_or(std::uint32_t(file_header_size + headers)));
+    out.insert(out.end(), dib.begin(), dib.end());
+    return out;
+}
+
+std::optional<BmpKind> bmp_kind_named(std::string_view name)
+{
+    const auto* kind = std::find_if(std::begin(kind_forms), std::end(kind_forms),
+        [name](const KindForm& k) { return k.name == name; });
+    return kind == std::end(kind_forms) ? std::nullopt : std::optional(kind->kind);
+}
+
+Encoded encode_bmp(const QImage& image, const BmpOptions& options)
+{
+    const BitmapForm& form = form_of(options.kind);
+    // Run-length-encoded bitmaps cannot be stored top-down, and BITMAPCOREHEADER's height is
+    // unsigned.
+    const bool bottom_up_only = form.compression != 0 || form.header_size == core_header_size;
+    if (image.isNull() || (bottom_up_only && options.top_down))
+        return {};
+    const auto fields = bitmap_fields(image.convertToFormat(QImage::Format_ARGB32), form, options.top_down, false);
+    return fields ? write_bmp(*fields) : Encoded{};
+}
+
+Encoded encode_icon_dib(const QImage& source, const IconDibOptions& options)
+{
+    if (source.isNull())
+        return {};
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const BitmapForm form{std::uint16_t(options.bits_per_pixel), 0, 40};
+    auto fields = bitmap_fields(image, form, false, options.store_alpha);
+    if (!fields)
+        return {};
+    fields->height *= 2;
+    const Encoded mask = and_mask_rows(image);
+    fields->pixel_data.insert(fields->pixel_data.end(), mask.begin(), mask.end());
+    return write_dib(*fields);
+}
+
+QImage bmp_test_pattern(BmpKind kind, int width, int height)
+{
+    const int bits = form_of(kind).bit_count;
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const int bars_height = (height * 2 + 2) / 3;
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = y < bars_height ? bar_colour(x, width, colours)
+                                      : ramp_colour(x, y - bars_height, width, height - bars_height, colours);
+    }
+    return image;
+}
+
+Encoded encode_test_bmp(std::string_view kind, int width, int height)
+{
+    const auto known = bmp_kind_named(kind);
+    if (!known || width <= 0 || height <= 0)
+        return {};
+    return encode_bmp(bmp_test_pattern(*known, width, height), {*known, false});
+}
+
+}  // namespace pixolo::encode
