@@ -4,9 +4,29 @@
 
 namespace pixolo::picture {
 
-// Coordinates are scaled so that every boundary is an integer: a source column x spans
-// [x * target_width, (x + 1) * target_width) and a destination column c spans
-// [c * width, (c + 1) * width); the same holds for rows. Overlaps are then exact.
+// Coordinates are scaled so that every boundary is an integer: source column x spans
+// [x * target_width, (x + 1) * target_width) and destination column c spans
+// [c * width, (c + 1) * width); rows likewise. Overlaps are then exact integers, and so are
+// the sums: each channel is weighted by its alpha (premultiplied) and by its overlap, and a
+// destination pixel divides by its whole area at the end. An opaque row, the common case,
+// adds its channels without multiplying them.
+
+namespace {
+
+constexpr std::uint64_t red(Argb p) { return (p >> 16) & 0xFF; }
+constexpr std::uint64_t green(Argb p) { return (p >> 8) & 0xFF; }
+constexpr std::uint64_t blue(Argb p) { return p & 0xFF; }
+constexpr std::uint64_t alpha(Argb p) { return p >> 24; }
+
+bool opaque(const Argb* pixels, int count)
+{
+    Argb all = 0xFF000000;
+    for (int x = 0; x < count; ++x)
+        all &= pixels[x];
+    return (all >> 24) == 0xFF;
+}
+
+}  // namespace
 
 void BoxScaleSink::begin(int width, int height)
 {
@@ -15,38 +35,57 @@ void BoxScaleSink::begin(int width, int height)
     target_ = target_.boundedTo(QSize(width, height)).expandedTo(QSize(1, 1));
     image_ = QImage(target_, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::transparent);
-    const int tw = target_.width();
-    first_column_.resize(static_cast<std::size_t>(width));
-    first_weight_.resize(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        const long long start = static_cast<long long>(x) * tw;
-        const int column = static_cast<int>(start / width);
-        const long long column_end = static_cast<long long>(column + 1) * width;
-        first_column_[x] = column;
-        first_weight_[x] = static_cast<int>(std::min<long long>(tw, column_end - start));
+    const std::int64_t tw = target_.width();
+    spans_.clear();
+    for (std::int64_t c = 0; c < tw; ++c) {
+        const std::int64_t start = c * width, end = (c + 1) * width;
+        const int first = static_cast<int>(start / tw), last = static_cast<int>((end - 1) / tw);
+        const auto first_weight = static_cast<std::uint32_t>(std::min((first + 1) * tw, end) - start);
+        const auto last_weight = static_cast<std::uint32_t>(last > first ? end - last * tw : 0);
+        spans_.push_back({first, last, first_weight, last_weight});
     }
-    across_.assign(static_cast<std::size_t>(tw) * 4, 0.f);
+    across_.assign(spans_.size() * 4, 0);
 }
 
-void BoxScaleSink::scale_across(const Argb* pixels)
+void BoxScaleSink::sum_across_opaque(const Argb* pixels)
 {
-    std::fill(across_.begin(), across_.end(), 0.f);
-    const int tw = target_.width();
-    for (int x = 0; x < width_; ++x) {
-        const Argb p = pixels[x];
-        const float a = static_cast<float>(p >> 24);
-        const float channel[4] = {static_cast<float>((p >> 16) & 0xFF) * a, static_cast<float>((p >> 8) & 0xFF) * a,
-                                  static_cast<float>(p & 0xFF) * a, a * 255.f};
-        const int column = first_column_[x];
-        const float w0 = static_cast<float>(first_weight_[x]);
-        float* first = &across_[static_cast<std::size_t>(column) * 4];
-        for (int c = 0; c < 4; ++c)
-            first[c] += channel[c] * w0;
-        if (const int rest = tw - first_weight_[x]; rest > 0) {
-            float* second = first + 4;
-            for (int c = 0; c < 4; ++c)
-                second[c] += channel[c] * static_cast<float>(rest);
+    const std::uint64_t whole = static_cast<std::uint64_t>(target_.width());
+    std::uint64_t* out = across_.data();
+    for (const ColumnSpan& span : spans_) {
+        std::uint32_t r = 0, g = 0, b = 0;
+        for (int x = span.first + 1; x < span.last; ++x) {
+            const Argb p = pixels[x];
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
         }
+        const Argb first = pixels[span.first], last = pixels[span.last];
+        const std::uint64_t fw = span.first_weight, lw = span.last_weight;
+        // Opaque: each channel counts as premultiplied by 255, and alpha is 255 everywhere.
+        out[0] = (red(first) * fw + r * whole + red(last) * lw) * 255;
+        out[1] = (green(first) * fw + g * whole + green(last) * lw) * 255;
+        out[2] = (blue(first) * fw + b * whole + blue(last) * lw) * 255;
+        out[3] = static_cast<std::uint64_t>(width_) * 255 * 255;
+        out += 4;
+    }
+}
+
+void BoxScaleSink::sum_across_with_alpha(const Argb* pixels)
+{
+    const std::uint64_t whole = static_cast<std::uint64_t>(target_.width());
+    std::uint64_t* out = across_.data();
+    for (const ColumnSpan& span : spans_) {
+        std::uint64_t sum[4] = {};
+        auto add = [&](Argb p, std::uint64_t weight) {
+            const std::uint64_t a = alpha(p) * weight;
+            sum[0] += red(p) * a, sum[1] += green(p) * a, sum[2] += blue(p) * a, sum[3] += 255 * a;
+        };
+        add(pixels[span.first], span.first_weight);
+        for (int x = span.first + 1; x < span.last; ++x)
+            add(pixels[x], whole);
+        add(pixels[span.last], span.last_weight);
+        std::copy(sum, sum + 4, out);
+        out += 4;
     }
 }
 
@@ -55,15 +94,14 @@ BoxScaleSink::Pending& BoxScaleSink::pending(int destination_row)
     for (auto& p : pending_)
         if (p.row == destination_row)
             return p;
-    return pending_.emplace_back(Pending{destination_row, 0, std::vector<float>(across_.size(), 0.f)});
+    return pending_.emplace_back(Pending{destination_row, 0, std::vector<std::uint64_t>(across_.size(), 0)});
 }
 
-void BoxScaleSink::add_to(int destination_row, int weight)
+void BoxScaleSink::add_to(int destination_row, std::uint32_t weight)
 {
     Pending& p = pending(destination_row);
-    const float w = static_cast<float>(weight);
     for (std::size_t i = 0; i < across_.size(); ++i)
-        p.sums[i] += across_[i] * w;
+        p.sums[i] += across_[i] * weight;
     p.received += weight;
     if (p.received == height_)
         finish(p);
@@ -71,26 +109,29 @@ void BoxScaleSink::add_to(int destination_row, int weight)
 
 void BoxScaleSink::row(int y, const Argb* pixels)
 {
-    const int th = target_.height();
-    const long long start = static_cast<long long>(y) * th;
+    const std::int64_t th = target_.height();
+    const std::int64_t start = static_cast<std::int64_t>(y) * th;
     const int first = static_cast<int>(start / height_);
-    const int first_weight = static_cast<int>(std::min<long long>(th, static_cast<long long>(first + 1) * height_ - start));
-    scale_across(pixels);
+    const auto first_weight = static_cast<std::uint32_t>(std::min<std::int64_t>(th, (first + 1) * std::int64_t(height_) - start));
+    if (opaque(pixels, width_))
+        sum_across_opaque(pixels);
+    else
+        sum_across_with_alpha(pixels);
     add_to(first, first_weight);
-    if (th - first_weight > 0)
-        add_to(first + 1, th - first_weight);
+    if (th > first_weight)
+        add_to(first + 1, static_cast<std::uint32_t>(th - first_weight));
 }
 
-// A destination pixel has gathered (width * height) units of coverage, each value also
-// weighted by its alpha; dividing by the coverage gives the premultiplied mean.
+// Every sum holds (width * height) units of coverage, each channel also times 255 for the
+// alpha it was weighted by: dividing by both gives the premultiplied mean, rounded.
 void BoxScaleSink::finish(Pending& p)
 {
-    const float area = static_cast<float>(width_) * static_cast<float>(height_) * 255.f;
+    const std::uint64_t area = static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_) * 255;
+    auto mean = [&](std::uint64_t sum) { return static_cast<int>((sum + area / 2) / area); };
     auto* out = reinterpret_cast<QRgb*>(image_.scanLine(p.row));
     for (int c = 0; c < target_.width(); ++c) {
-        const float* s = &p.sums[static_cast<std::size_t>(c) * 4];
-        auto channel = [&](float v) { return static_cast<int>(v / area + 0.5f); };
-        out[c] = qRgba(channel(s[0]), channel(s[1]), channel(s[2]), channel(s[3]));
+        const std::uint64_t* s = &p.sums[static_cast<std::size_t>(c) * 4];
+        out[c] = qRgba(mean(s[0]), mean(s[1]), mean(s[2]), mean(s[3]));
     }
     std::erase_if(pending_, [&](const Pending& q) { return &q == &p; });
 }
@@ -102,10 +143,6 @@ QImage BoxScaleSink::take()
         finish(pending_.front());
     return std::move(image_);
 }
-
-}  // namespace pixolo::picture
-
-namespace pixolo::picture {
 
 QImage box_scaled(const QImage& image, QSize size)
 {

@@ -4,6 +4,7 @@
 // area it covers, weighted exactly by how much of each source pixel falls inside it.
 
 #include <QImage>
+#include <cstdint>
 #include <vector>
 
 #include "platform/picture/row_sink.h"
@@ -23,29 +24,32 @@ public:
     QImage take();
 
 private:
-    // One destination row while source rows fall into it.
+    // The source columns a destination column covers: `first` and `last` in part, by
+    // these many units, and every column between them whole.
+    struct ColumnSpan {
+        int first, last;
+        std::uint32_t first_weight, last_weight;
+    };
+    // A destination row while source rows fall into it.
     struct Pending {
         int row;
-        int received;  // source coverage so far, in units of 1/target height of a source row
-        std::vector<float> sums;
+        std::int64_t received;  // coverage so far; complete at the source height
+        std::vector<std::uint64_t> sums;
     };
-    void scale_across(const Argb* pixels);
+
+    void sum_across_opaque(const Argb* pixels);
+    void sum_across_with_alpha(const Argb* pixels);
     Pending& pending(int destination_row);
-    void add_to(int destination_row, int weight);
+    void add_to(int destination_row, std::uint32_t weight);
     void finish(Pending& pending);
 
     QSize target_;
     int width_ = 0, height_ = 0;
     QImage image_;
-    std::vector<int> first_column_;  // for each source column, the destination column it starts in
-    std::vector<int> first_weight_;  // and how much of it falls there, in units of 1/target width
-    std::vector<float> across_;      // the current source row scaled across, premultiplied
+    std::vector<ColumnSpan> spans_;
+    std::vector<std::uint64_t> across_;  // the current row summed across, 4 channels a column
     std::vector<Pending> pending_;
 };
-
-}  // namespace pixolo::picture
-
-namespace pixolo::picture {
 
 // A whole picture reduced to `size`, which neither side of the picture may be smaller than.
 QImage box_scaled(const QImage& image, QSize size);

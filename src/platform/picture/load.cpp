@@ -1,7 +1,10 @@
 #include "platform/picture/load.h"
 
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/faults.h"
 #include "platform/picture/bmp.h"
@@ -14,21 +17,26 @@ namespace {
 
 using namespace picture;
 
-using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+// The bytes a picture decodes from, kept alive for as long as the picture may still need
+// them: a loaded file stays mapped, so its pixels are read straight from the page cache.
+struct Source {
+    Bytes bytes;
+    std::shared_ptr<const void> owner;
+};
 
 template <class ReadInfo, class Decode>
-Decoded<Picture> rows_picture(SharedBytes bytes, const Limits& limits, PictureKind kind, ReadInfo read_info,
+Decoded<Picture> rows_picture(const Source& source, const Limits& limits, PictureKind kind, ReadInfo read_info,
                               Decode decode)
 {
-    const auto info = read_info(*bytes, limits);
+    const auto info = read_info(source.bytes, limits);
     if (!info)
         return info.failure();
     return Picture::from_rows(QSize(info->width, info->height), kind,
-                              [bytes, limits, decode](RowSink& sink) { decode(*bytes, limits, sink); });
+                              [source, limits, decode](RowSink& sink) { decode(source.bytes, limits, sink); });
 }
 
-// Drawn afresh, vector-sharp, at every size it is shown.
-Decoded<Picture> metafile_picture(const std::vector<std::uint8_t>& bytes, const Limits& limits)
+// Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
+Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits)
 {
     auto metafile = wmf_parse(bytes, limits);
     if (!metafile)
@@ -37,21 +45,49 @@ Decoded<Picture> metafile_picture(const std::vector<std::uint8_t>& bytes, const 
                                   [metafile = *metafile](QSize size) { return wmf_render(metafile, size); });
 }
 
-Decoded<std::vector<std::uint8_t>> read_file(const std::string& path, const Limits& limits)
+Decoded<Picture> decode_source(const Source& source, const Limits& limits)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    if (bmp_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::bitmap, bmp_read_info, bmp_decode);
+    if (ico_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::icon, ico_read_info, ico_decode);
+    if (wmf_probe(source.bytes))
+        return metafile_picture(source.bytes, limits);
+    return refused("unknown_format");
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+Decoded<Source> map_file(const std::string& path, const Limits& limits)
+{
+    const FileDescriptor file(path);
+    struct stat info {};
+    if (file.get() < 0 || fstat(file.get(), &info) != 0)
         return refused("cannot_open_file");
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return refused("cannot_read_file");
-    if (static_cast<std::size_t>(size) > limits.max_file_bytes)
+    if (!S_ISREG(info.st_mode))
+        return refused("not_a_regular_file");
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > limits.max_file_bytes)
         return too_large("file_beyond_limits");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (size == 0)
+        return refused("empty_file");
+    void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+    if (address == MAP_FAILED)
         return refused("cannot_read_file");
-    return bytes;
+    std::shared_ptr<const void> owner(address, [size](const void* p) { munmap(const_cast<void*>(p), size); });
+    return Source{Bytes(static_cast<const std::uint8_t*>(address), size), owner};
 }
 
 }  // namespace
@@ -59,21 +95,15 @@ Decoded<std::vector<std::uint8_t>> read_file(const std::string& path, const Limi
 Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& limits)
 {
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
-    if (bmp_probe(*bytes))
-        return rows_picture(bytes, limits, PictureKind::bitmap, bmp_read_info, bmp_decode);
-    if (ico_probe(*bytes))
-        return rows_picture(bytes, limits, PictureKind::icon, ico_read_info, ico_decode);
-    if (wmf_probe(*bytes))
-        return metafile_picture(*bytes, limits);
-    return refused("unknown_format");
+    return decode_source({Bytes(*bytes), bytes}, limits);
 }
 
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
-    auto bytes = read_file(path, limits);
-    if (!bytes)
-        return bytes.failure();
-    return decode_picture(std::move(*bytes), limits);
+    const auto source = map_file(path, limits);
+    if (!source)
+        return source.failure();
+    return decode_source(*source, limits);
 }
 
 Result<Picture> load_picture(const std::string& path)
