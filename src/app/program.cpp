@@ -3,6 +3,10 @@
 #include "app/artwork.h"
 #include "app/exit.h"
 #include "app/startup.h"
+#include "browse/navigation.h"
+#include "browse/pages.h"
+#include "browse/selection.h"
+#include "browse/views.h"
 
 namespace pixolo {
 
@@ -14,8 +18,25 @@ void route_events(Program& p)
     MainWindow& m = p.main;
     m.form.Load = [&p] { Form_Load(p); };
     m.form.Unload = [&p](bool& cancel) { Form_Unload(p, cancel); };
+    m.Drive1.Change = [&p] { Drive1_Change(p); };
+    m.Dir1.Change = [&p] { Dir1_Change(p); };
+    m.File1.Click = [&p] { File1_Click(p); };
+    m.mainok.Click = [&p] { mainok_Click(p); };
+    m.MAINSTEP.Click = [&p] { MAINSTEP_Click(p); };
+    m.MAINMAE.Click = [&p] { MAINMAE_Click(p); };
+    m.R_SET.Click = [&p] { R_SET_Click(p); };
+    for (int i = 0; i < icon_cells; ++i) {
+        m.Image1[i].Click = [&p, i] { select_cell(p, i); };
+        m.Image1[i].DblClick = [&p, i] { launch_cell(p, i); };
+    }
+    for (int i = 0; i < picture_cells; ++i) {
+        m.Image3[i].Click = [&p, i] { select_cell(p, i); };
+        m.Image3[i].DblClick = [&p, i] { launch_cell(p, i); };
+    }
     m.e_xit.Click = [&p] { e_xit_Click(p); };
     m.e_xit2.Click = [&p] { e_xit2_Click(p); };
+    m.bmp_v.Click = [&p] { bmp_v_Click(p); };
+    m.ico_v.Click = [&p] { ico_v_Click(p); };
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStorageInfo>
 
+#include "platform/drives.h"
 #include "platform/faults.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/text.h"
@@ -38,21 +39,6 @@ bool is_drive(const QStorageInfo& volume)
 {
     return volume.device().startsWith("/dev/") && !is_pseudo_file_system(volume.fileSystemType()) &&
            QFileInfo(volume.rootPath()).isDir();
-}
-
-bool lies_on(const std::string& path, const std::string& root)
-{
-    return path == root || path.starts_with(root.ends_with('/') ? root : root + '/');
-}
-
-// The drive `path` lies on: the deepest one, where mounts nest.
-std::vector<DriveInfo>::iterator drive_holding(std::vector<DriveInfo>& drives, const std::string& path)
-{
-    auto holding = drives.end();
-    for (auto drive = drives.begin(); drive != drives.end(); ++drive)
-        if (lies_on(path, drive->root) && (holding == drives.end() || drive->root.size() > holding->root.size()))
-            holding = drive;
-    return holding;
 }
 
 DriveInfo drive_info(const QStorageInfo& volume)
@@ -185,8 +171,11 @@ std::vector<DriveInfo> QtDesktop::drives() const
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (is_drive(volume))
             drives.push_back(drive_info(volume));
-    if (const auto current = drive_holding(drives, QDir::currentPath().toStdString()); current != drives.end())
-        std::rotate(drives.begin(), current, current + 1);
+    const auto current = drive_holding(drives, QDir::currentPath().toStdString());
+    if (current != drives.end()) {
+        const auto first = drives.begin() + (current - drives.cbegin());
+        std::rotate(drives.begin(), first, first + 1);
+    }
     return drives;
 }
 

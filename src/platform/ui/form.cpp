@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/desktop.h"
+#include "platform/drives.h"
 #include "platform/ui/window_system.h"
 
 namespace pixolo {
@@ -21,19 +22,6 @@ std::vector<std::string> split_items(std::string_view text)
     return items;
 }
 
-// The drive whose root holds `path`, the deepest one where mounts nest.
-const DriveInfo* drive_of(const std::vector<DriveInfo>& drives, const std::string& path)
-{
-    const DriveInfo* best = nullptr;
-    for (const auto& drive : drives) {
-        const bool holds = path == drive.root ||
-                           path.starts_with(drive.root.ends_with('/') ? drive.root : drive.root + '/');
-        if (holds && (!best || drive.root.size() > best->root.size()))
-            best = &drive;
-    }
-    return best;
-}
-
 // Drive, directory and file lists begin where the process stands, as built.
 void start_in_current_directory(Control& control)
 {
@@ -43,7 +31,7 @@ void start_in_current_directory(Control& control)
         const auto drives = control.form.windows.desktop.drives();
         for (const auto& drive : drives)
             control.AddItem(drive.name);
-        if (const DriveInfo* drive = drive_of(drives, here))
+        if (const auto drive = drive_holding(drives, here); drive != drives.end())
             control.Drive = drive->name;
         break;
     }

@@ -1,0 +1,64 @@
+#include "browse/navigation.h"
+
+#include <algorithm>
+
+#include "platform/drives.h"
+
+namespace pixolo {
+
+namespace {
+
+// Moves the directory list onto the drive: its current directory, if the drive is ready.
+Status open_drive(Program& p, const std::string& name)
+{
+    const auto drives = p.desktop.drives();
+    const auto drive = std::find_if(drives.begin(), drives.end(), [&](const DriveInfo& d) { return d.name == name; });
+    if (drive == drives.end())
+        return ErrorKind::other;
+    if (const Status ready = p.desktop.drive_ready(*drive); !ready)
+        return ready;
+    p.main.Dir1.Path = current_directory_on(drives, *drive);
+    return {};
+}
+
+std::string drive_of(Program& p, const std::string& path)
+{
+    const auto drives = p.desktop.drives();
+    const auto drive = drive_holding(drives, path);
+    return drive == drives.end() ? std::string() : drive->name;
+}
+
+}  // namespace
+
+void show_file_count(MainWindow& m) { m.Label1.Caption = std::to_string(m.File1.ListCount()); }
+
+// Choosing the drive the directory list already stands on, as putting the drive back after
+// a failure does, leaves the list where it is.
+void Drive1_Change(Program& p)
+{
+    MainWindow& m = p.main;
+    if (m.Drive1.Drive() == drive_of(p, m.Dir1.Path))
+        return;
+    if (open_drive(p, m.Drive1.Drive))
+        return;
+    p.desktop.beep();
+    p.desktop.message_box("ドライブの準備が出来ていません。", BoxStyle::ok, "確認ボックス");
+    m.Drive1.Drive = drive_of(p, m.Dir1.Path);
+}
+
+void Dir1_Change(Program& p)
+{
+    MainWindow& m = p.main;
+    m.File1.Path = m.Dir1.Path();
+    show_file_count(m);
+    if (m.File1.ListCount() > 0) {
+        m.mainok.Enabled = true;
+        m.SHOW_S.Enabled = true;
+    }
+    if (m.File1.ListCount() == 0 || p.page.added_singly == 1) {
+        m.mainok.Enabled = false;
+        m.SHOW_S.Enabled = false;
+    }
+}
+
+}  // namespace pixolo

@@ -1,0 +1,29 @@
+#pragma once
+// A page of cells: single adds from the file list, directory pages with next and previous,
+// and the reset that empties it.
+
+#include "app/program.h"
+
+namespace pixolo {
+
+// The page size of the current view: 40 icons or 6 pictures.
+int page_size(const Program& program);
+
+void add_file(Program& program);
+void load_directory(Program& program);
+void next_page(Program& program);
+void previous_page(Program& program);
+void reset_grid(Program& program);
+
+// The caption of cell k in the current view.
+Control& caption_of(Program& program, int k);
+// Enables or disables del, del2, movcpy, movcpy2 and CCP together.
+void enable_file_commands(MainWindow& main, bool enabled);
+
+void File1_Click(Program& program);
+void mainok_Click(Program& program);
+void MAINSTEP_Click(Program& program);
+void MAINMAE_Click(Program& program);
+void R_SET_Click(Program& program);
+
+}  // namespace pixolo

@@ -1,0 +1,11 @@
+#pragma once
+// Selecting a cell for the file commands, and opening its file in the view's program.
+
+#include "app/program.h"
+
+namespace pixolo {
+
+void select_cell(Program& program, int i);
+void launch_cell(Program& program, int i);
+
+}  // namespace pixolo

@@ -1,0 +1,19 @@
+#pragma once
+// Drives as the drive lists see them: mounted file systems, each holding the paths below its
+// mount point.
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace pixolo {
+
+// The drive `path` lies on: the deepest one, where mounts nest; end() when none holds it.
+std::vector<DriveInfo>::const_iterator drive_holding(const std::vector<DriveInfo>& drives, const std::string& path);
+
+// The directory a drive list opens on a drive: the process's current directory when it lies
+// on that drive, else the drive's root.
+std::string current_directory_on(const std::vector<DriveInfo>& drives, const DriveInfo& drive);
+
+}  // namespace pixolo
