@@ -1,14 +1,15 @@
 #include "platform/system/directory.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace pixolo::system {
 
 namespace {
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// File names are compared byte by byte; only ASCII letters have a case to ignore.
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Compares the digit runs starting at a[i] and b[j] by value and advances past them.
@@ -60,17 +61,37 @@ bool matches_any(std::string_view pattern, std::string_view name)
     }
 }
 
+enum class EntryType { file, directory, other };
+
+// The entry's type as the directory reports it, asking the file itself only where the
+// directory does not say (some file systems) or the entry is a link.
+EntryType type_of(int directory, const dirent& entry)
+{
+    if (entry.d_type == DT_REG)
+        return EntryType::file;
+    if (entry.d_type == DT_DIR)
+        return EntryType::directory;
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK)
+        return EntryType::other;
+    struct stat info {};
+    if (fstatat(directory, entry.d_name, &info, 0) != 0)
+        return EntryType::other;
+    return S_ISREG(info.st_mode) ? EntryType::file : S_ISDIR(info.st_mode) ? EntryType::directory : EntryType::other;
+}
+
 template <class Keep>
-std::vector<std::string> list_entries(const std::string& directory, Keep keep)
+std::vector<std::string> list_entries(const std::string& path, Keep keep)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (!name.starts_with('.') && keep(*it, name))
-            names.push_back(std::move(name));
+    DIR* directory = opendir(path.c_str());
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with('.') && keep(type_of(dirfd(directory), *entry), name))
+            names.emplace_back(name);
     }
+    closedir(directory);
     std::sort(names.begin(), names.end(), natural_less);
     return names;
 }
@@ -107,20 +128,14 @@ bool mask_matches(std::string_view mask, std::string_view name)
 
 std::vector<std::string> list_files(const std::string& directory, std::string_view pattern)
 {
-    return list_entries(directory, [&](const std::filesystem::directory_entry& entry,
-                                       const std::string& name) {
-        std::error_code error;
-        return entry.is_regular_file(error) && matches_any(pattern, name);
+    return list_entries(directory, [&](EntryType type, std::string_view name) {
+        return type == EntryType::file && matches_any(pattern, name);
     });
 }
 
 std::vector<std::string> list_directories(const std::string& directory)
 {
-    return list_entries(directory, [](const std::filesystem::directory_entry& entry,
-                                      const std::string&) {
-        std::error_code error;
-        return entry.is_directory(error);
-    });
+    return list_entries(directory, [](EntryType type, std::string_view) { return type == EntryType::directory; });
 }
 
 std::string build_path(std::string_view directory, std::string_view name)
