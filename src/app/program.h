@@ -17,7 +17,9 @@ enum ViewMode : std::int16_t { icon_view = 0, picture_view = 1 };
 
 struct PageState {
     std::vector<std::string> page_paths;  // the full path behind each filled cell, in cell order
-    std::int16_t next_index = 0;          // next free cell of single adds, or where the next page starts
+    // The next free cell of single adds, or where the next page starts: an index into the
+    // file list, so as wide as the list is long (a 16-bit counter wraps past 32,767 files).
+    int next_index = 0;
     std::int16_t added_singly = 0;
     std::int16_t dir_loaded_once = 0;
 };

@@ -170,7 +170,7 @@ void load_directory(Program& p)
         control->Enabled = false;
     m.R_SET.Enabled = true;
     p.page.dir_loaded_once = 1;
-    p.page.next_index = static_cast<std::int16_t>(fill_from(p, 0, Fill::directory));
+    p.page.next_index = fill_from(p, 0, Fill::directory);
     if (m.File1.ListCount() > page_size(p))
         m.MAINSTEP.Enabled = true;
 }
@@ -185,7 +185,7 @@ void next_page(Program& p)
     const int filled = fill_from(p, start, Fill::paging);
     if (filled < page_size(p) || start + filled >= m.File1.ListCount())
         m.MAINSTEP.Enabled = false;
-    p.page.next_index = static_cast<std::int16_t>(start + page_size(p));
+    p.page.next_index = start + page_size(p);
 }
 
 void previous_page(Program& p)
@@ -199,7 +199,7 @@ void previous_page(Program& p)
         m.MAINSTEP.Enabled = false;
     empty_page(p);
     fill_from(p, start, Fill::paging);
-    p.page.next_index = static_cast<std::int16_t>(end);
+    p.page.next_index = end;
     if (p.page.next_index == page_size(p))
         m.MAINMAE.Enabled = false;
 }
