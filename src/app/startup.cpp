@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/splash.h"
+#include "browse/views.h"
 #include "platform/numbers.h"
 
 namespace pixolo {
@@ -64,25 +65,13 @@ void read_cell_geometry(Program& p)
 void choose_initial_view(Program& p)
 {
     MainWindow& m = p.main;
-    if (p.settings.start_mode == "BMP" || p.settings.start_mode == "bmp") {
-        p.view_mode = picture_view;
-        m.File1.Pattern = "*.BMP;*.RLE;*.WMF";
-        m.bmp_v.Enabled = false;
-        m.form.window.Caption = "Pixolo (画像)";
-        for (int i = 0; i < icon_cells; ++i) {
-            m.Label2[i].Visible = false;
-            m.Image1[i].Visible = false;
-        }
-    } else {
-        p.view_mode = icon_view;
-        m.File1.Pattern = "*.ICO";
-        m.ico_v.Enabled = false;
-        m.form.window.Caption = "Pixolo (icon)";
-        for (int i = 0; i < picture_cells; ++i) {
-            m.Label5[i].Visible = false;
-            m.Image3[i].Visible = false;
-        }
-    }
+    const bool pictures = p.settings.start_mode == "BMP" || p.settings.start_mode == "bmp";
+    const View& view = view_of(pictures ? picture_view : icon_view);
+    p.view_mode = view.mode;
+    m.File1.Pattern = view.start_pattern;
+    menu_item_of(m, view.mode).Enabled = false;
+    m.form.window.Caption = view.caption;
+    show_cells_of(m, view.mode);
 }
 
 }  // namespace

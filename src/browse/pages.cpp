@@ -91,20 +91,10 @@ bool on_page(const Program& p, const std::string& name)
     return false;
 }
 
-void empty_cell(Program& p, int k)
-{
-    caption_of(p, k).Caption = "";
-    caption_of(p, k).BackColor = window_background;
-    if (p.view_mode == icon_view)
-        p.main.Image1[k].Picture = p.main.Image2.Picture();
-    else
-        clear_picture_cell(p, k);
-}
-
 void empty_page(Program& p)
 {
     for (int k = 0; k < page_size(p); ++k)
-        empty_cell(p, k);
+        empty_cell(p, p.view_mode, k);
     p.page.page_paths.clear();
 }
 
@@ -135,6 +125,17 @@ int fill_from(Program& p, int start, Fill fill)
 }  // namespace
 
 int page_size(const Program& p) { return p.view_mode == icon_view ? icon_cells : picture_cells; }
+
+void empty_cell(Program& p, ViewMode view, int k)
+{
+    Control& caption = view == icon_view ? p.main.Label2[k] : p.main.Label5[k];
+    caption.Caption = "";
+    caption.BackColor = window_background;
+    if (view == icon_view)
+        p.main.Image1[k].Picture = p.main.Image2.Picture();
+    else
+        clear_picture_cell(p, k);
+}
 
 Control& caption_of(Program& p, int k) { return p.view_mode == icon_view ? p.main.Label2[k] : p.main.Label5[k]; }
 
@@ -213,7 +214,13 @@ void reset_grid(Program& p)
     p.selection.selected_path = "";
     enable_file_commands(m, false);
     for (int k = 0; k < page_size(p); ++k)
-        empty_cell(p, k);
+        empty_cell(p, p.view_mode, k);
+    restore_empty_page_commands(p);
+}
+
+void restore_empty_page_commands(Program& p)
+{
+    MainWindow& m = p.main;
     for (Control* control : {&m.File1, &m.Dir1, &m.Drive1, &m.mainok, &m.SHOW_S})
         control->Enabled = true;
     for (Control* control : {&m.R_SET, &m.MAINSTEP, &m.MAINMAE})

@@ -15,8 +15,15 @@ void next_page(Program& program);
 void previous_page(Program& program);
 void reset_grid(Program& program);
 
+// Empties cell k of the view: no caption, the plain background, no picture, and a picture
+// cell back at its origin.
+void empty_cell(Program& program, ViewMode view, int k);
+
 // The caption of cell k in the current view.
 Control& caption_of(Program& program, int k);
+// The commands of an empty page: the lists, All Select and the slide show enabled (unless
+// the directory holds no file), Reset and paging disabled, and the page counter at 0.
+void restore_empty_page_commands(Program& program);
 // Enables or disables del, del2, movcpy, movcpy2 and CCP together.
 void enable_file_commands(MainWindow& main, bool enabled);
 
