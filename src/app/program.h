@@ -44,7 +44,7 @@ struct Program {
     WindowSystem windows;
     Settings settings;
     MainWindow main;
-    std::int16_t view_mode = picture_view;
+    ViewMode view_mode = picture_view;
     PageState page;
     Selection selection;
     CellGeometry cells;
