@@ -66,7 +66,8 @@ public:
     double text(const TextRun& run) override
     {
         check(QRectF(run.origin, run.origin));
-        if (!std::isfinite(run.font.height) || (!run.advances.empty() && run.advances.size() != std::size_t(run.text.size())))
+        const bool advances_fit = run.advances.empty() || run.advances.size() == std::size_t(run.text.size());
+        if (!std::isfinite(run.font.height) || !advances_fit)
             std::abort();
         return 10;
     }
@@ -137,6 +138,13 @@ Limits metafile_limits()
 }
 
 }  // namespace
+
+// Fontconfig keeps every font it has looked up for the life of the process, where the leak
+// checker cannot see it: a face name met for the first time is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

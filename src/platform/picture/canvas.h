@@ -91,9 +91,8 @@ struct TextRun {
     std::optional<QRectF> clip;        // the text is drawn only inside it
 };
 
-// The ternary raster operation of a bit-block transfer, by its index: 0xCC copies the source,
-// 0xEE ors it, 0x88 ands it, 0x66 xors it, 0xF0 paints the brush, 0x55 inverts the
-// destination, 0x00 blackens, 0xFF whitens (the others are drawn as a copy).
+// The ternary raster operation of a bit-block transfer, by its index: the third byte of its
+// code (SRCCOPY is 0xCC, SRCPAINT 0xEE, SRCAND 0x88, PATCOPY 0xF0; wmf_format.h names them).
 using Rop3 = std::uint8_t;
 
 enum class ArcKind { arc, chord, pie };

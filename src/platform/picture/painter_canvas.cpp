@@ -138,6 +138,31 @@ void draw_spaced(QPainter& painter, const TextRun& run, QPointF at)
     }
 }
 
+// A run's place relative to its origin, along its baseline.
+struct TextLayout {
+    QFont font;
+    double width;  // the advance
+    QPointF start;  // where the first character's baseline begins
+    QRectF cells;  // the characters' cells
+};
+
+TextLayout lay_out(const TextRun& run, QPaintDevice* device)
+{
+    TextLayout layout{qt_font(run.font, device), 0, {}, {}};
+    const QFontMetricsF metrics(layout.font, device);
+    layout.width = run.advances.empty() ? metrics.horizontalAdvance(run.text)
+                                        : std::accumulate(run.advances.begin(), run.advances.end(), 0.0);
+    const double x = run.horizontal == TextHorizontal::left    ? 0
+                     : run.horizontal == TextHorizontal::right ? -layout.width
+                                                               : -layout.width / 2;
+    const double baseline = run.vertical == TextVertical::top      ? metrics.ascent()
+                            : run.vertical == TextVertical::bottom ? -metrics.descent()
+                                                                   : 0;
+    layout.start = QPointF(x, baseline);
+    layout.cells = QRectF(x, baseline - metrics.ascent(), layout.width, metrics.height());
+    return layout;
+}
+
 // The bit-block operations with a source, as near as composition modes come on a picture
 // whose background is transparent: SRCPAINT (source or destination) leaves the destination
 // alone where the source is black and SRCAND (source and destination) where it is white, so
@@ -323,14 +348,7 @@ double PainterCanvas::text(const TextRun& run)
     settle();
     if (!has_fonts() || !(run.font.height > 0.01 && run.font.height <= max_text_height))
         return 0;
-    const QFont font = qt_font(run.font, painter_.device());
-    const QFontMetricsF metrics(font, painter_.device());
-    const double width = run.advances.empty() ? metrics.horizontalAdvance(run.text)
-                                              : std::accumulate(run.advances.begin(), run.advances.end(), 0.0);
-    const double x = run.horizontal == TextHorizontal::left ? 0 : run.horizontal == TextHorizontal::right ? -width : -width / 2;
-    const double baseline = run.vertical == TextVertical::top ? metrics.ascent()
-                            : run.vertical == TextVertical::bottom ? -metrics.descent()
-                                                                   : 0;
+    const TextLayout layout = lay_out(run, painter_.device());
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (run.opaque)
@@ -340,15 +358,15 @@ double PainterCanvas::text(const TextRun& run)
     painter_.translate(run.origin);
     painter_.rotate(-run.font.escapement);
     if (run.background)
-        painter_.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), *run.background);
-    painter_.setFont(font);
+        painter_.fillRect(layout.cells, *run.background);
+    painter_.setFont(layout.font);
     painter_.setPen(run.colour);
     if (run.advances.empty())
-        painter_.drawText(QPointF(x, baseline), run.text);
+        painter_.drawText(layout.start, run.text);
     else
-        draw_spaced(painter_, run, QPointF(x, baseline));
+        draw_spaced(painter_, run, layout.start);
     painter_.restore();
-    return width;
+    return layout.width;
 }
 
 void PainterCanvas::image(const QRectF& target, const QImage& image, const QRectF& source, Rop3 rop, bool smooth)

@@ -118,7 +118,10 @@ std::optional<QRectF> window_frame(const Metafile& metafile)
 // A canvas that only measures: the bounds of every coordinate drawn with.
 class BoundsCanvas : public Canvas {
 public:
-    QRectF bounds() const { return left_ <= right_ ? QRectF(QPointF(left_, top_), QPointF(right_, bottom_)) : QRectF(); }
+    QRectF bounds() const
+    {
+        return left_ <= right_ ? QRectF(QPointF(left_, top_), QPointF(right_, bottom_)) : QRectF();
+    }
 
     void polyline(std::span<const QPointF> points, const Style&) override { add(points); }
     void polygons(std::span<const QPolygonF> rings, const Style&) override

@@ -2,7 +2,7 @@
 // Windows metafiles: a cheap probe, a parse that validates the header, walks the records once
 // and finds the natural size, and a player that draws the records onto a canvas.
 //
-// Decisions on damaged input, made once (each is tested in wmf_test.cpp):
+// Decisions on damaged input, made once (each is tested in wmf_test.cpp or wmf_player_test.cpp):
 // - The placeable header's checksum is not checked: writers get it wrong and it guards
 //   nothing we rely on. Its bounding box must not be empty and its units per inch not zero.
 // - The header's file size and largest record are not checked; its object count is, as a
@@ -13,6 +13,8 @@
 //   Data after META_EOF is ignored.
 // - A record too short for its parameters, or naming an object the table does not hold, is
 //   skipped; so are records we do not play (META_ESCAPE, palettes' animation, flood fills).
+//   An object that cannot be made whole (a pattern brush whose bitmap does not decode) still
+//   takes its slot, so later indices stay as the writer counted them, and draws nothing.
 // - A mapping that would divide by zero (an extent of 0, a scale with a zero denominator) is
 //   ignored, leaving the mapping as it was. SaveDC beyond Limits::max_save_depth saves
 //   nothing, and the RestoreDC that matches it restores nothing; RestoreDC with no saved

@@ -72,7 +72,9 @@ std::vector<double> device_advances(const DecodedText& decoded, const std::vecto
 // for left-aligned text, back for right-aligned, not at all for centred text.
 QPointF logical_advance(const TextRun& run, double advance, const QTransform& to_device)
 {
-    const double direction = run.horizontal == TextHorizontal::left ? 1 : run.horizontal == TextHorizontal::right ? -1 : 0;
+    const double direction = run.horizontal == TextHorizontal::left    ? 1
+                             : run.horizontal == TextHorizontal::right ? -1
+                                                                       : 0;
     const double angle = run.font.escapement * std::numbers::pi / 180;
     const QPointF device(std::cos(angle) * advance * direction, -std::sin(angle) * advance * direction);
     return {device.x() / to_device.m11(), device.y() / to_device.m22()};

@@ -481,7 +481,8 @@ TEST(WmfText, TheFontsCharacterSetDecodesTheText)
         std::vector<std::uint8_t> bytes;
         QString text;
     } cases[] = {
-        {"Shift-JIS as CP932", SHIFTJIS_CHARSET, cp932(QStringLiteral("写真の一覧 ｶﾞｿﾞｳ")), QStringLiteral("写真の一覧 ｶﾞｿﾞｳ")},
+        {"Shift-JIS as CP932", SHIFTJIS_CHARSET, cp932(QStringLiteral("写真の一覧 ｶﾞｿﾞｳ")),
+         QStringLiteral("写真の一覧 ｶﾞｿﾞｳ")},
         {"CP932's own rows", SHIFTJIS_CHARSET, {0x87, 0x40, 0x81, 0x60, 0x5C}, QStringLiteral("①～\\")},
         {"ANSI as windows-1252", ANSI_CHARSET, {'c', 'a', 'f', 0xE9, 0x80}, QStringLiteral("café€")},
         {"GB2312 as GBK", GB2312_CHARSET, {0xD0, 0xB4, 0xD5, 0xE6}, QStringLiteral("写真")},
@@ -589,7 +590,9 @@ TEST(WmfText, ExtTextOutClipsAndFillsItsRectangle)
     const struct {
         std::uint16_t options;
         bool clipped, opaque;
-    } cases[] = {{0, false, false}, {ETO_CLIPPED, true, false}, {ETO_OPAQUE, false, true}, {ETO_CLIPPED | ETO_OPAQUE, true, true}};
+    } cases[] = {
+        {0, false, false}, {ETO_CLIPPED, true, false}, {ETO_OPAQUE, false, true}, {ETO_CLIPPED | ETO_OPAQUE, true, true},
+    };
     for (const auto& c : cases) {
         WmfWriter writer;
         writer.record(META_SETBKCOLOR, WmfParams().colorref(0x00FFFF)).record(META_SETBKMODE, {TRANSPARENT});

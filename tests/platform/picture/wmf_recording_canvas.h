@@ -109,7 +109,10 @@ public:
     }
     void intersect_clip(const QRectF& box) override { add("intersect_clip").box = box; }
     void exclude_clip(const QRectF& box) override { add("exclude_clip").box = box; }
-    void set_clip(std::span<const QRectF> region) override { add("set_clip").region.assign(region.begin(), region.end()); }
+    void set_clip(std::span<const QRectF> region) override
+    {
+        add("set_clip").region.assign(region.begin(), region.end());
+    }
     void reset_clip() override { add("reset_clip"); }
     void offset_clip(QPointF offset) override { add("offset_clip").start = offset; }
     void save() override { add("save"); }

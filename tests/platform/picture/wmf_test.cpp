@@ -264,7 +264,8 @@ TEST(WmfPlay, DamagedRecordsAreSurvived)
         {"a string longer than its record", [](WmfWriter& w) { w.record(META_TEXTOUT, {30000, 0x4141}); }},
         {"a negative string length", [](WmfWriter& w) { w.record(META_EXTTEXTOUT, {0, 0, -5, 0}); }},
         {"an ExtTextOut rectangle cut short", [](WmfWriter& w) { w.record(META_EXTTEXTOUT, {0, 0, 1, ETO_CLIPPED, 0}); }},
-        {"a region claiming many scans", [](WmfWriter& w) { w.record(META_CREATEREGION, {0, 6, 0, 0, 0, 32767, 0, 0, 0, 9, 9, 2, 0}); }},
+        {"a region claiming many scans",
+         [](WmfWriter& w) { w.record(META_CREATEREGION, {0, 6, 0, 0, 0, 32767, 0, 0, 0, 9, 9, 2, 0}); }},
         {"a DIB claiming a giant bitmap",
          [](WmfWriter& w) {
              w.record(META_STRETCHDIB, WmfParams().dword(SRCCOPY_CODE).word(0).word(1).word(1).word(0).word(0).word(10)
@@ -333,8 +334,9 @@ TEST(WmfEncoder, TheTestPictureHasExactlyTheNaturalSizeAskedFor)
 
 bool near(QRgb actual, QRgb expected, int tolerance = 24)
 {
-    return std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance && qAlpha(actual) == 255;
+    const auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    return close(qRed(actual), qRed(expected)) && close(qGreen(actual), qGreen(expected)) &&
+           close(qBlue(actual), qBlue(expected)) && qAlpha(actual) == 255;
 }
 
 int pixels_near(const QImage& image, QRect area, QRgb colour)
