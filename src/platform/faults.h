@@ -8,7 +8,8 @@
 
 namespace pixolo {
 
-enum class Operation { load, read_ini, save, copy, remove, launch, clipboard, drive };
+// `copy_write` is each block a copy writes, so that a test can make a copy fail half-way.
+enum class Operation { load, read_ini, save, copy, copy_write, remove, launch, clipboard, drive };
 
 class FaultInjector {
 public:

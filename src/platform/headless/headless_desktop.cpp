@@ -24,9 +24,11 @@ void HeadlessDesktop::set_screen(int width_pixels, int height_pixels)
 
 void HeadlessDesktop::add_drive(HeadlessDrive drive) { drives_.push_back(std::move(drive)); }
 
-void HeadlessDesktop::fail(Operation op, ErrorKind kind, int count)
+void HeadlessDesktop::fail(Operation op, ErrorKind kind, int count, int after)
 {
-    failures_[op].insert(failures_[op].end(), static_cast<std::size_t>(count), kind);
+    auto& queue = failures_[op];
+    queue.insert(queue.end(), static_cast<std::size_t>(after), std::nullopt);
+    queue.insert(queue.end(), static_cast<std::size_t>(count), kind);
 }
 
 std::optional<ErrorKind> HeadlessDesktop::next_failure(Operation op)
@@ -34,7 +36,7 @@ std::optional<ErrorKind> HeadlessDesktop::next_failure(Operation op)
     auto& queue = failures_[op];
     if (queue.empty())
         return std::nullopt;
-    const ErrorKind kind = queue.front();
+    const std::optional<ErrorKind> kind = queue.front();
     queue.pop_front();
     return kind;
 }

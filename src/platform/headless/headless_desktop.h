@@ -47,7 +47,8 @@ public:
     void set_screen(int width_pixels, int height_pixels);
     void add_drive(HeadlessDrive drive);
     void queue_answer(Answer answer) { answers_.push_back(answer); }
-    void fail(Operation op, ErrorKind kind, int count);
+    // The `count` calls of `op` after the next `after` fail with `kind`.
+    void fail(Operation op, ErrorKind kind, int count, int after = 0);
     // Runs the test's own steps while `form` is modal; returns once `form` has closed.
     void set_modal_driver(std::function<void(Form&)> driver) { modal_driver_ = std::move(driver); }
 
@@ -91,7 +92,7 @@ private:
     std::deque<JournalEntry> journal_;
     std::deque<Answer> answers_;
     std::vector<HeadlessDrive> drives_;
-    std::map<Operation, std::deque<ErrorKind>> failures_;
+    std::map<Operation, std::deque<std::optional<ErrorKind>>> failures_;  // nothing: that call runs
     std::vector<ArmedTimer> timers_;
     std::uint64_t armed_count_ = 0;
     std::int64_t now_ = 0;
