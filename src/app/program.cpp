@@ -7,6 +7,8 @@
 #include "browse/pages.h"
 #include "browse/selection.h"
 #include "browse/views.h"
+#include "fileops/delete.h"
+#include "fileops/move_copy.h"
 
 namespace pixolo {
 
@@ -33,6 +35,10 @@ void route_events(Program& p)
         m.Image3[i].Click = [&p, i] { select_cell(p, i); };
         m.Image3[i].DblClick = [&p, i] { launch_cell(p, i); };
     }
+    m.del.Click = [&p] { del_Click(p); };
+    m.del2.Click = [&p] { del2_Click(p); };
+    m.movcpy.Click = [&p] { movcpy_Click(p); };
+    m.movcpy2.Click = [&p] { movcpy2_Click(p); };
     m.e_xit.Click = [&p] { e_xit_Click(p); };
     m.e_xit2.Click = [&p] { e_xit2_Click(p); };
     m.bmp_v.Click = [&p] { bmp_v_Click(p); };

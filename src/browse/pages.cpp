@@ -12,9 +12,6 @@ namespace pixolo {
 
 namespace {
 
-// Which operation fills a cell decides what a failure says.
-enum class Fill { single_add, directory, paging };
-
 std::string failure_text(const Program& p, Fill fill, ErrorKind kind)
 {
     if (kind == ErrorKind::out_of_memory)
@@ -24,6 +21,10 @@ std::string failure_text(const Program& p, Fill fill, ErrorKind kind)
         return "このファイルは他のアプリケーションで削除されているか,ｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ﾌｧｲﾙではありません。";
     case Fill::directory:
         return "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ﾌｧｲﾙではありません。";
+    case Fill::refill:
+        if (p.view_mode == picture_view)
+            return "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,形式ﾌｧｲﾙではありません。";
+        break;
     case Fill::paging:
         break;
     }
@@ -45,40 +46,6 @@ void place_placeholder(Program& p, int j, Placement::Step failed_step)
         caption_size(p, j);
     fit_picture(p, j);
     show_loaded_picture(p, j);
-}
-
-// Fills cell j from the file-list name; false when a single add failed and ended.
-bool fill_cell(Program& p, int j, const std::string& name, Fill fill)
-{
-    MainWindow& m = p.main;
-    const std::string path = system::build_path(m.Dir1.Path(), name);
-    if (p.view_mode == icon_view) {
-        m.Label2[j].Caption = base_name(name);
-        const auto icon = load_picture(path);
-        if (!icon) {
-            report_failure(p, fill, icon.kind());
-            if (fill == Fill::single_add) {
-                m.Label2[j].Caption = "";
-                return false;
-            }
-        }
-        m.Image1[j].Picture = icon ? *icon : m.Image5.Picture();
-    } else if (const Placement placed = place_picture(p, j, name, path); !placed) {
-        report_failure(p, fill, placed.kind);
-        if (fill == Fill::single_add) {
-            m.Label5[j].Caption = "";
-            return false;
-        }
-        place_placeholder(p, j, placed.failed_step);
-    }
-    p.page.page_paths.push_back(path);
-    return true;
-}
-
-void empty_loader(Program& p)
-{
-    if (p.view_mode == picture_view)
-        p.main.Image4.Picture = p.main.Image2.Picture();
 }
 
 // Cells keep their base names through their paths: two files are the same on a page when
@@ -125,6 +92,40 @@ int fill_from(Program& p, int start, Fill fill)
 }  // namespace
 
 int page_size(const Program& p) { return p.view_mode == icon_view ? icon_cells : picture_cells; }
+
+// Fills cell j from the file-list name; false when a single add failed and ended.
+bool fill_cell(Program& p, int j, const std::string& name, Fill fill)
+{
+    MainWindow& m = p.main;
+    const std::string path = system::build_path(m.Dir1.Path(), name);
+    if (p.view_mode == icon_view) {
+        m.Label2[j].Caption = base_name(name);
+        const auto icon = load_picture(path);
+        if (!icon) {
+            report_failure(p, fill, icon.kind());
+            if (fill == Fill::single_add) {
+                m.Label2[j].Caption = "";
+                return false;
+            }
+        }
+        m.Image1[j].Picture = icon ? *icon : m.Image5.Picture();
+    } else if (const Placement placed = place_picture(p, j, name, path); !placed) {
+        report_failure(p, fill, placed.kind);
+        if (fill == Fill::single_add) {
+            m.Label5[j].Caption = "";
+            return false;
+        }
+        place_placeholder(p, j, placed.failed_step);
+    }
+    p.page.page_paths.push_back(path);
+    return true;
+}
+
+void empty_loader(Program& p)
+{
+    if (p.view_mode == picture_view)
+        p.main.Image4.Picture = p.main.Image2.Picture();
+}
 
 void empty_cell(Program& p, ViewMode view, int k)
 {

@@ -6,6 +6,16 @@
 
 namespace pixolo {
 
+// Which operation fills a cell decides what a failure says.
+enum class Fill { single_add, directory, paging, refill };
+
+// Fills cell j of the current view from the file-list name in the directory list's
+// directory, and appends its path to the page. A failure is reported; a single add then
+// ends (false), any other fill goes on with the placeholder.
+bool fill_cell(Program& program, int j, const std::string& name, Fill fill);
+// Gives the loader image the empty picture again, after a picture fill.
+void empty_loader(Program& program);
+
 // The page size of the current view: 40 icons or 6 pictures.
 int page_size(const Program& program);
 

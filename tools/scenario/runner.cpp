@@ -392,6 +392,10 @@ void Runner::start()
     if (program_)
         throw Failure("the program has already started");
     fs::current_path(start_dir_);
+    // Deleted files go to a trash inside the sandbox, not to the trash of whoever runs tests.
+    const fs::path data_home = fs::path(root_) / ".local/share";
+    fs::create_directories(data_home);
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     if (!drives_declared_)
         desktop_.add_drive({{root_, root_}, true});
     program_ = std::make_unique<Program>(desktop_);

@@ -1,0 +1,147 @@
+#include "platform/system/files.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/faults.h"
+#include "platform/system/directory.h"
+
+namespace pixolo::system {
+
+namespace {
+
+constexpr std::size_t block_size = 1 << 20;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, reporting what a deferred write error the system kept until then.
+    Status close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? Status{} : Status{error_kind(errno)};
+    }
+
+private:
+    int fd_;
+};
+
+Status last_error() { return error_kind(errno); }
+
+bool same_file(const struct stat& a, const std::string& path)
+{
+    struct stat b {};
+    return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+Status write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return last_error();
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+Status copy_content(int from, int to)
+{
+    std::string block(block_size, '\0');
+    while (true) {
+        const ssize_t count = ::read(from, block.data(), block.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return last_error();
+        if (count == 0)
+            return {};
+        if (const auto kind = injected_failure(Operation::copy_write))
+            return *kind;
+        if (const Status written = write_all(to, block.data(), static_cast<std::size_t>(count)); !written)
+            return written;
+    }
+}
+
+// The copy's content, mode and times, made durable before it can take the target's place.
+Status write_copy(int from, const struct stat& source, int to)
+{
+    if (const Status copied = copy_content(from, to); !copied)
+        return copied;
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (fchmod(to, source.st_mode & 07777) != 0 || futimens(to, times) != 0 || fsync(to) != 0)
+        return last_error();
+    return {};
+}
+
+}  // namespace
+
+ErrorKind error_kind(int error_number)
+{
+    switch (error_number) {
+    case ENOMEM:
+        return ErrorKind::out_of_memory;
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorKind::disk_full;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return ErrorKind::path_access;
+    default:
+        return ErrorKind::other;
+    }
+}
+
+Status delete_file(const std::string& path)
+{
+    if (const auto kind = injected_failure(Operation::remove))
+        return *kind;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return ErrorKind::other;
+    if (QFile::moveToTrash(QString::fromStdString(path)))
+        return {};
+    return ::unlink(path.c_str()) == 0 ? Status{} : last_error();
+}
+
+Status copy_file(const std::string& source, const std::string& destination)
+{
+    if (const auto kind = injected_failure(Operation::copy))
+        return *kind;
+    const Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (from.get() < 0 || fstat(from.get(), &info) != 0)
+        return last_error();
+    if (!S_ISREG(info.st_mode) || same_file(info, destination))
+        return ErrorKind::other;
+    std::string temporary = build_path(parent_directory(destination), ".pixolo-copy-XXXXXX");
+    Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
+    if (to.get() < 0)
+        return last_error();
+    Status copied = write_copy(from.get(), info, to.get());
+    if (const Status closed = to.close(); copied && !closed)
+        copied = closed;
+    if (copied && ::rename(temporary.c_str(), destination.c_str()) != 0)
+        copied = last_error();
+    if (!copied)
+        ::unlink(temporary.c_str());
+    return copied;
+}
+
+}  // namespace pixolo::system
