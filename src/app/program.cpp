@@ -7,8 +7,12 @@
 #include "browse/pages.h"
 #include "browse/selection.h"
 #include "browse/views.h"
+#include "about/about.h"
+#include "fileops/clipboard.h"
 #include "fileops/delete.h"
 #include "fileops/move_copy.h"
+#include "settings/settings_dialog.h"
+#include "slideshow/slideshow.h"
 
 namespace pixolo {
 
@@ -35,6 +39,7 @@ void route_events(Program& p)
         m.Image3[i].Click = [&p, i] { select_cell(p, i); };
         m.Image3[i].DblClick = [&p, i] { launch_cell(p, i); };
     }
+    m.CCP.Click = [&p] { CCP_Click(p); };
     m.del.Click = [&p] { del_Click(p); };
     m.del2.Click = [&p] { del2_Click(p); };
     m.movcpy.Click = [&p] { movcpy_Click(p); };
@@ -43,6 +48,9 @@ void route_events(Program& p)
     m.e_xit2.Click = [&p] { e_xit2_Click(p); };
     m.bmp_v.Click = [&p] { bmp_v_Click(p); };
     m.ico_v.Click = [&p] { ico_v_Click(p); };
+    m.SHOW_S.Click = [&p] { SHOW_S_Click(p); };
+    m.KANK.Click = [&p] { KANK_Click(p); };
+    m.About.Click = [&p] { About_Click(p); };
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ struct CellGeometry {
     std::int16_t col_left[3] = {};
 };
 
+// One opening of the slide show.
+struct ShowState {
+    int show_index = 0;  // the file-list entry the next display step shows
+    std::string show_path;
+    bool show_stopped = false;
+    Twips area_top = 0, area_w = 0, area_h = 0;  // the display area below the control strip
+};
+
 struct Program {
     explicit Program(Desktop& desktop);
 
@@ -51,6 +59,7 @@ struct Program {
     std::int16_t copy_cancelled = 0;
     std::int16_t same_dir = 0;
     std::int16_t browse_target = 0;
+    ShowState show;
 };
 
 // Loads the main window, which runs start-up, and shows it.

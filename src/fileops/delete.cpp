@@ -42,13 +42,16 @@ void close_gap(Program& p, int deleted, int filled)
 }
 
 // On a full directory page the last cell takes the first file after the page, which the
-// file list, not yet read again, still counts from the deleted file on.
-void refill_last_cell(Program& p)
+// file list, not yet read again, still counts from the deleted file on. A page that was only
+// partly filled is refilled never: files added behind the program's back can raise the count
+// above next_index, and a file put into the last cell after a row of empty ones would leave
+// the page's paths out of step with its cells.
+void refill_last_cell(Program& p, int filled)
 {
     MainWindow& m = p.main;
     const int next = p.page.next_index;
     const bool follows = p.view_mode == icon_view ? std::stoi(m.Label1.Caption()) > next : m.MAINSTEP.Enabled();
-    if (!follows || next >= m.File1.ListCount())
+    if (!follows || filled < page_size(p) || next >= m.File1.ListCount())
         return;
     fill_cell(p, page_size(p) - 1, m.File1.List(next), Fill::refill);
     empty_loader(p);
@@ -81,7 +84,7 @@ void del_Click(Program& p)
         --p.page.next_index;
     close_gap(p, deleted, filled);
     if (p.page.added_singly == 0)
-        refill_last_cell(p);
+        refill_last_cell(p, filled);
     m.File1.Refresh();
     show_file_count(m);
     if (m.Label1.Caption() == std::to_string(p.page.next_index))

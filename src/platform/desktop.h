@@ -3,10 +3,13 @@
 // for users and the headless desktop for tests. The first group of calls is the binding,
 // through which the control model tells the desktop what to mirror.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/error.h"
 #include "platform/ui/control.h"
 
@@ -49,6 +52,13 @@ public:
     virtual Status drive_ready(const DriveInfo& drive) const = 0;
     // Starts a program without a shell: words[0] is the program, the rest its arguments.
     virtual Status launch(const std::vector<std::string>& words) = 0;
+
+    virtual Status clear_clipboard() = 0;
+    // Puts the picture with a format, clip_bitmap or clip_own_kind, or with none (its own
+    // kind), and beside it the file it came from; fails when the picture cannot be given in
+    // that form (clip_content).
+    virtual Status put_picture(const Picture& picture, std::optional<std::int16_t> format,
+                               const std::string& source_path) = 0;
 };
 
 }  // namespace pixolo

@@ -46,7 +46,8 @@ WmfParams& WmfParams::dword(std::uint32_t value)
 
 WmfParams& WmfParams::colorref(QRgb colour)
 {
-    data_.insert(data_.end(), {std::uint8_t(qRed(colour)), std::uint8_t(qGreen(colour)), std::uint8_t(qBlue(colour)), 0});
+    for (const int channel : {qRed(colour), qGreen(colour), qBlue(colour), 0})
+        data_.push_back(std::uint8_t(channel));
     return *this;
 }
 
@@ -184,12 +185,27 @@ public:
         // Slots: 0 the border pen, 1 the card's brush, 2 each shape's brush, then the dashed
         // pen, then the font, each in the slot the one before it freed.
         w.header.objects = 3;
-        w.window(0, 0, width_, height_).record(META_SETMAPMODE, {MM_ANISOTROPIC}).record(META_SETBKMODE, {TRANSPARENT});
+        w.window(0, 0, width_, height_).record(META_SETMAPMODE, {MM_ANISOTROPIC});
+        w.record(META_SETBKMODE, {TRANSPARENT});
+        card(w);
+        shapes(w);
+        zigzag(w);
+        caption(w);
+    }
+
+private:
+    void card(WmfWriter& w) const
+    {
         w.create_pen(PS_SOLID, std::max(1, width_ / 60), 0x604020).select(0);
         w.create_brush(BS_SOLID, 0xFFF8D0).select(1);
         w.record(META_ROUNDRECT, {y(0.1), x(0.1), height_ - 1, width_ - 1, 0, 0});
+    }
+
+    void shapes(WmfWriter& w) const
+    {
         shape(w, BS_SOLID, 0xE03030, 0, [&] { w.box_record(META_ELLIPSE, box(0.06, 0.08, 0.40, 0.50)); });
-        shape(w, BS_HATCHED, 0x2040C0, HS_DIAGCROSS, [&] { w.box_record(META_RECTANGLE, box(0.46, 0.08, 0.70, 0.50)); });
+        shape(w, BS_HATCHED, 0x2040C0, HS_DIAGCROSS,
+              [&] { w.box_record(META_RECTANGLE, box(0.46, 0.08, 0.70, 0.50)); });
         shape(w, BS_SOLID, 0x20A040, 0, [&] {
             w.poly_record(META_POLYGON, {x(0.76), y(0.50), x(0.86), y(0.08), x(0.96), y(0.50)});
         });
@@ -197,15 +213,25 @@ public:
             // From the upper right, counter-clockwise round to the lower right: a mouth to the right.
             w.record(META_PIE, {y(0.88), x(0.96), y(0.60), x(0.96), y(0.92), x(0.96), y(0.56), x(0.60)});
         });
+    }
+
+    void zigzag(WmfWriter& w) const
+    {
         w.create_pen(PS_DASH, std::max(1, width_ / 100), 0x8020A0).select(2);
-        w.poly_record(META_POLYLINE, {x(0.06), y(0.62), x(0.16), y(0.56), x(0.26), y(0.66), x(0.36), y(0.56), x(0.46), y(0.62)});
+        w.poly_record(META_POLYLINE,
+                      {x(0.06), y(0.62), x(0.16), y(0.56), x(0.26), y(0.66), x(0.36), y(0.56), x(0.46), y(0.62)});
         w.select(0).delete_object(2);
-        w.create_font({.height = -y(0.12), .weight = 700, .charset = SHIFTJIS_CHARSET, .face = QStringLiteral("ＭＳ ゴシック")});
-        w.select(2).record(META_SETTEXTCOLOR, WmfParams().colorref(0x003080)).record(META_SETTEXTALIGN, {TA_BASELINE});
+    }
+
+    void caption(WmfWriter& w) const
+    {
+        w.create_font({.height = -y(0.12), .weight = 700, .charset = SHIFTJIS_CHARSET,
+                       .face = QStringLiteral("ＭＳ ゴシック")});
+        w.select(2).record(META_SETTEXTCOLOR, WmfParams().colorref(0x003080));
+        w.record(META_SETTEXTALIGN, {TA_BASELINE});
         w.text(x(0.06), y(0.88), QStringLiteral("写真の一覧"), SHIFTJIS_CHARSET);
     }
 
-private:
     // A filled shape in a brush of its own, which is deleted after.
     template <class Draw>
     void shape(WmfWriter& w, std::uint16_t style, QRgb colour, std::uint16_t hatch, Draw draw) const
@@ -217,7 +243,10 @@ private:
 
     int x(double fraction) const { return int(std::lround(fraction * width_)); }
     int y(double fraction) const { return int(std::lround(fraction * height_)); }
-    WmfBox box(double left, double top, double right, double bottom) const { return {x(left), y(top), x(right), y(bottom)}; }
+    WmfBox box(double left, double top, double right, double bottom) const
+    {
+        return {x(left), y(top), x(right), y(bottom)};
+    }
 
     int width_, height_;
 };

@@ -42,7 +42,7 @@ const std::map<std::string, Arity>& commands()
         {"expect", {2, any}}, {"expect-box", {3, 3}}, {"expect-beep", {0, 0}},
         {"expect-launch", {1, any}}, {"expect-quiet", {0, 0}}, {"expect-file", {2, 2}},
         {"expect-same", {2, 2}}, {"expect-bytes", {2, 2}}, {"expect-open", {1, 1}},
-        {"expect-closed", {1, 1}}, {"expect-ended", {0, 0}},
+        {"expect-closed", {1, 1}}, {"expect-ended", {0, 0}}, {"expect-clipboard", {1, 2}},
     };
     return table;
 }
@@ -480,6 +480,20 @@ void Runner::check_value(const std::string& target, const std::string& expected)
         throw Failure("expected " + target + " " + shown(expected) + ", found " + shown(actual));
 }
 
+// "empty", or "KIND WxH" with KIND bitmap or metafile.
+void Runner::check_clipboard(const std::vector<std::string>& w)
+{
+    const bool empty = w.size() == 2 && w[1] == "empty";
+    const bool picture = w.size() == 3 && (w[1] == "bitmap" || w[1] == "metafile");
+    if (!empty && !picture)
+        throw Failure("the clipboard is empty or holds a bitmap or a metafile of WxH, not " + shown(rest(w, 1)));
+    if (picture)
+        parse_size(w[2]);
+    const std::string actual = clipboard_text(desktop_.clipboard());
+    if (actual != rest(w, 1))
+        throw Failure("expected the clipboard " + shown(rest(w, 1)) + ", found " + shown(actual));
+}
+
 void Runner::check(const std::vector<std::string>& w)
 {
     const auto& command = w[0];
@@ -516,6 +530,8 @@ void Runner::check(const std::vector<std::string>& w)
         const std::string actual = read_file(sandbox_path(w[1]));
         if (actual != w[2])
             throw Failure(w[1] + " holds " + std::to_string(actual.size()) + " other bytes than expected");
+    } else if (command == "expect-clipboard") {
+        check_clipboard(w);
     } else if (command == "expect-open" || command == "expect-closed") {
         if (!windows.contains(w[1]))
             throw Failure("the program has no window " + w[1]);

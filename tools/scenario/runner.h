@@ -50,6 +50,7 @@ private:
     void act(const std::vector<std::string>& w);
     void check(const std::vector<std::string>& w);
     void check_value(const std::string& target, const std::string& expected);
+    void check_clipboard(const std::vector<std::string>& w);
 
     std::vector<Line> lines_;
     std::size_t next_ = 0;

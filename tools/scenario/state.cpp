@@ -22,6 +22,13 @@ std::string color_text(Color color)
     return color == window_background ? "window" : std::to_string(color);
 }
 
+// "bitmap 640x480": the kind and the natural size in pixels.
+std::string sized(const std::string& kind, const Picture& picture)
+{
+    return kind + " " + format_number(twips_to_pixels(picture.natural_width())) + "x" +
+           format_number(twips_to_pixels(picture.natural_height()));
+}
+
 std::string picture_text(const Program& program, const Picture& picture)
 {
     static const std::map<PictureKind, std::string> kinds = {
@@ -30,8 +37,7 @@ std::string picture_text(const Program& program, const Picture& picture)
         return "none";
     if (picture == program.main.Image5.Picture())
         return "placeholder";
-    return kinds.at(picture.kind()) + " " + format_number(twips_to_pixels(picture.natural_width())) + "x" +
-           format_number(twips_to_pixels(picture.natural_height()));
+    return sized(kinds.at(picture.kind()), picture);
 }
 
 // "List(3)" gives 3; anything else nothing.
@@ -108,6 +114,8 @@ const std::map<std::string, VariableReader>& variable_readers()
         {"same_dir", number([](P p) { return p.same_dir; })},
         {"browse_target", number([](P p) { return p.browse_target; })},
         {"clip_format", number([](P p) { return p.settings.clip_format; })},
+        {"show_index", number([](P p) { return p.show.show_index; })},
+        {"show_stopped", [](P p) { return std::string(p.show.show_stopped ? "True" : "False"); }},
         {"settings.picture_program", [](P p) { return p.settings.picture_program; }},
         {"settings.icon_program", [](P p) { return p.settings.icon_program; }},
         {"settings.show_interval", [](P p) { return p.settings.show_interval; }},
@@ -153,6 +161,13 @@ std::string read_variable(const Program& program, const std::string& name)
     if (it == readers.end())
         throw Failure("the program has no variable " + name);
     return it->second(program);
+}
+
+std::string clipboard_text(const std::optional<ClipContent>& clipboard)
+{
+    if (!clipboard)
+        return "empty";
+    return sized(clipboard->kind == ClipKind::bitmap ? "bitmap" : "metafile", clipboard->picture);
 }
 
 bool same_value(const std::string& expected, const std::string& actual)

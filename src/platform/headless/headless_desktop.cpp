@@ -170,4 +170,22 @@ Status HeadlessDesktop::launch(const std::vector<std::string>& words)
     return {};
 }
 
+Status HeadlessDesktop::clear_clipboard()
+{
+    if (auto kind = injected_failure(Operation::clipboard))
+        return *kind;
+    clipboard_.reset();
+    return {};
+}
+
+Status HeadlessDesktop::put_picture(const Picture& picture, std::optional<std::int16_t> format,
+                                    const std::string& source_path)
+{
+    auto content = clip_content(picture, format, source_path);
+    if (!content)
+        return content.kind();
+    clipboard_ = std::move(*content);
+    return {};
+}
+
 }  // namespace pixolo

@@ -56,6 +56,8 @@ public:
     std::deque<JournalEntry>& journal() { return journal_; }
     const std::deque<Answer>& answers() const { return answers_; }
     std::int64_t now() const { return now_; }
+    // Nothing while the clipboard is empty.
+    const std::optional<ClipContent>& clipboard() const { return clipboard_; }
 
     // Lets `ms` of virtual time pass; due timers tick in order.
     void wait(std::int64_t ms);
@@ -76,6 +78,9 @@ public:
     std::vector<DriveInfo> drives() const override;
     Status drive_ready(const DriveInfo& drive) const override;
     Status launch(const std::vector<std::string>& words) override;
+    Status clear_clipboard() override;
+    Status put_picture(const Picture& picture, std::optional<std::int16_t> format,
+                       const std::string& source_path) override;
 
     std::optional<ErrorKind> next_failure(Operation op) override;
 
@@ -97,6 +102,7 @@ private:
     std::uint64_t armed_count_ = 0;
     std::int64_t now_ = 0;
     ScreenSize screen_;
+    std::optional<ClipContent> clipboard_;
     std::function<void(Form&)> modal_driver_;
 };
 

@@ -42,7 +42,8 @@ Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits)
     if (!metafile)
         return metafile.failure();
     return Picture::from_renderer(metafile->width_twips, metafile->height_twips,
-                                  [metafile = *metafile](QSize size) { return wmf_render(metafile, size); });
+                                  [metafile = *metafile](QSize size) { return wmf_render(metafile, size); },
+                                  metafile->bytes);
 }
 
 Decoded<Picture> decode_source(const Source& source, const Limits& limits)

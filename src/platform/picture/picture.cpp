@@ -13,6 +13,7 @@ struct Picture::Data {
     Twips width, height;
     RowSource rows;      // a bitmap not yet decoded
     Renderer renderer;   // a vector picture
+    Bytes file;          // the metafile the renderer draws
     mutable QImage full;
     mutable QSize drawn_size;
     mutable QImage drawn;
@@ -23,7 +24,7 @@ Picture Picture::from_image(QImage image, PictureKind kind)
     Picture picture;
     const Twips width = pixels_to_twips(image.width());
     const Twips height = pixels_to_twips(image.height());
-    picture.data_ = std::make_shared<Data>(Data{kind, width, height, {}, {}, {}, {}, {}});
+    picture.data_ = std::make_shared<Data>(Data{kind, width, height, {}, {}, {}, {}, {}, {}});
     picture.data_->full = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return picture;
 }
@@ -32,20 +33,27 @@ Picture Picture::from_rows(QSize pixels, PictureKind kind, RowSource source)
 {
     Picture picture;
     picture.data_ = std::make_shared<Data>(Data{kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()),
-                                                std::move(source), {}, {}, {}, {}});
+                                                std::move(source), {}, {}, {}, {}, {}});
     return picture;
 }
 
-Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer)
+Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Bytes file)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(Data{PictureKind::metafile, width, height, {}, std::move(renderer), {}, {}, {}});
+    picture.data_ = std::make_shared<Data>(
+        Data{PictureKind::metafile, width, height, {}, std::move(renderer), std::move(file), {}, {}, {}});
     return picture;
 }
 
 PictureKind Picture::kind() const { return data_ ? data_->kind : PictureKind::none; }
 Twips Picture::natural_width() const { return data_ ? data_->width : 0; }
 Twips Picture::natural_height() const { return data_ ? data_->height : 0; }
+
+const Picture::Bytes& Picture::metafile_bytes() const
+{
+    static const Bytes none;
+    return data_ ? data_->file : none;
+}
 
 QSize Picture::pixel_size() const
 {

@@ -5,8 +5,10 @@
 // it small, and only the clipboard or a natural-size drawing needs every pixel.
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/picture/row_sink.h"
 #include "platform/ui/twips.h"
@@ -21,19 +23,23 @@ public:
     using RowSource = std::function<void(picture::RowSink&)>;
     // Draws a vector picture into an image of the given size.
     using Renderer = std::function<QImage(QSize)>;
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
     Picture() = default;  // the empty picture
     // A picture of these pixels, whose natural size is one pixel per 15 twips.
     static Picture from_image(QImage image, PictureKind kind = PictureKind::bitmap);
     // A picture of `pixels` whose rows come from `source` when first needed.
     static Picture from_rows(QSize pixels, PictureKind kind, RowSource source);
-    // A vector picture of this natural size in twips, drawn afresh at every size asked for.
-    static Picture from_renderer(Twips width, Twips height, Renderer renderer);
+    // A vector picture of this natural size in twips, drawn afresh at every size asked for;
+    // `file` is the metafile it is drawn from, kept for programs that take the metafile itself.
+    static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {});
 
     PictureKind kind() const;
     bool empty() const { return !data_; }
     Twips natural_width() const;
     Twips natural_height() const;
+    // The file a vector picture was drawn from, as it was read; null for every other picture.
+    const Bytes& metafile_bytes() const;
     // The pixels at natural size (ARGB32 premultiplied); a null image for the empty picture.
     const QImage& image() const;
     // The picture drawn into `size` pixels, as an image that stretches shows it: an

@@ -28,7 +28,7 @@ namespace {
 // Mirrored one by one as a view is made, in the order they are declared: items before the
 // index that chooses among them.
 constexpr Prop every_prop[] = {
-    Prop::Caption, Prop::Text, Prop::Enabled, Prop::Visible, Prop::BackColor, Prop::Left,
+    Prop::Caption, Prop::Text, Prop::Enabled, Prop::Visible, Prop::BackColor, Prop::ForeColor, Prop::Left,
     Prop::Top, Prop::Width, Prop::Height, Prop::Picture, Prop::List, Prop::ListIndex,
     Prop::FileName, Prop::Path, Prop::Pattern, Prop::Drive, Prop::Value, Prop::Min, Prop::Max,
     Prop::Interval,
@@ -41,9 +41,11 @@ QString literal(const std::string& caption) { return to_qstring(caption).replace
 
 WindowSystem& windows_of(const Control& control) { return control.form.windows; }
 
-// 0xBBGGRR, or a system colour; the only one the program uses is the window background.
+// 0xBBGGRR, or a system colour: the program uses the window background and its text.
 QColor qt_color(Color color)
 {
+    if (color == window_text)
+        return QGuiApplication::palette().color(QPalette::WindowText);
     if (color & 0x80000000)
         return QGuiApplication::palette().color(QPalette::Window);
     return QColor(static_cast<int>(color & 0xff), static_cast<int>((color >> 8) & 0xff),
@@ -120,9 +122,10 @@ private:
     {
         if (prop == Prop::Caption) {
             widget_->setText(to_qstring(control_.Caption()));
-        } else if (prop == Prop::BackColor) {
+        } else if (prop == Prop::BackColor || prop == Prop::ForeColor) {
             QPalette palette = widget_->palette();
             palette.setColor(QPalette::Window, qt_color(control_.BackColor));
+            palette.setColor(QPalette::WindowText, qt_color(control_.ForeColor));
             widget_->setPalette(palette);
         }
     }
@@ -263,6 +266,8 @@ public:
     {
         // The value changes when the user lets go of the thumb, not at every step of a drag.
         widget_->setTracking(false);
+        widget_->setSingleStep(control.SmallChange);
+        widget_->setPageStep(control.LargeChange);
         QObject::connect(widget_, &QScrollBar::valueChanged, &site.link, [this, &control](int value) {
             if (!windows_of(control).user_scroll(control, value * direction()))
                 show_value();

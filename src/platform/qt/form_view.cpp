@@ -42,6 +42,7 @@ FormView::FormView(Form& form)
     place();
     for (const auto& control : form.controls())
         add_view(*control);
+    lower_graphical_controls();
     set_focus_order();
 }
 
@@ -104,6 +105,15 @@ ViewSite FormView::site_of(const Control& control)
     const ControlView* parent = control.parent ? views_.at(control.parent).get() : nullptr;
     QWidget* container = parent && parent->widget() ? parent->widget() : client_;
     return {*this, *window_, *container, parent ? parent->menu() : nullptr};
+}
+
+// Labels and images are drawn on their window, under every control that has a window of its
+// own: an empty image or a caption box must not cover a list's edge or catch its clicks.
+void FormView::lower_graphical_controls()
+{
+    for (const auto& [control, view] : views_)
+        if (QWidget* widget = view->widget(); widget && (control->kind == Kind::label || control->kind == Kind::image))
+            widget->lower();
 }
 
 // Only the controls the layout puts in the tab order take the focus, in that order.

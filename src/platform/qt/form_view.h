@@ -32,6 +32,7 @@ private:
     void place();
     void add_view(Control& control);
     ViewSite site_of(const Control& control);
+    void lower_graphical_controls();
     void set_focus_order();
 
     Form& form_;

@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include "platform/drives.h"
 #include "platform/faults.h"
@@ -57,6 +60,22 @@ ErrorKind launch_error(const QString& message)
     if (says(ENOSPC))
         return ErrorKind::disk_full;
     return ErrorKind::other;
+}
+
+// The forms other programs paste: Qt offers image data as PNG, BMP and more; a metafile
+// also goes as itself, for the programs that keep it a vector drawing; and the file goes
+// as a file, for file managers.
+std::unique_ptr<QMimeData> mime_data(const ClipContent& content)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(content.picture.image());
+    if (content.kind == ClipKind::metafile) {
+        const auto& bytes = *content.picture.metafile_bytes();
+        data->setData(QStringLiteral("image/x-wmf"),
+                      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    }
+    data->setUrls({QUrl::fromLocalFile(to_qstring(content.source_path))});
+    return data;
 }
 
 }  // namespace
@@ -204,6 +223,25 @@ Status QtDesktop::launch(const std::vector<std::string>& words)
     if (process.startDetached(&pid))
         return {};
     return launch_error(process.errorString());
+}
+
+Status QtDesktop::clear_clipboard()
+{
+    if (auto kind = injected_failure(Operation::clipboard))
+        return *kind;
+    QGuiApplication::clipboard()->clear();
+    return {};
+}
+
+// On X the clipboard is served by its owner: what is put here is gone when the program ends.
+Status QtDesktop::put_picture(const Picture& picture, std::optional<std::int16_t> format,
+                              const std::string& source_path)
+{
+    const auto content = clip_content(picture, format, source_path);
+    if (!content)
+        return content.kind();
+    QGuiApplication::clipboard()->setMimeData(mime_data(*content).release());
+    return {};
 }
 
 }  // namespace pixolo

@@ -36,6 +36,9 @@ public:
     std::vector<DriveInfo> drives() const override;
     Status drive_ready(const DriveInfo& drive) const override;
     Status launch(const std::vector<std::string>& words) override;
+    Status clear_clipboard() override;
+    Status put_picture(const Picture& picture, std::optional<std::int16_t> format,
+                       const std::string& source_path) override;
 
 private:
     FormView* view_of(const Form& form) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pixolo::system {
 
@@ -79,6 +80,11 @@ EntryType type_of(int directory, const dirent& entry)
     return S_ISREG(info.st_mode) ? EntryType::file : S_ISDIR(info.st_mode) ? EntryType::directory : EntryType::other;
 }
 
+bool runnable(const std::string& directory, std::string_view name)
+{
+    return access(build_path(directory, name).c_str(), X_OK) == 0;
+}
+
 template <class Keep>
 std::vector<std::string> list_entries(const std::string& path, Keep keep)
 {
@@ -126,10 +132,11 @@ bool mask_matches(std::string_view mask, std::string_view name)
     return m == mask.size() && !mask.empty();
 }
 
-std::vector<std::string> list_files(const std::string& directory, std::string_view pattern)
+std::vector<std::string> list_files(const std::string& directory, std::string_view pattern, bool executables)
 {
     return list_entries(directory, [&](EntryType type, std::string_view name) {
-        return type == EntryType::file && matches_any(pattern, name);
+        return type == EntryType::file &&
+               (matches_any(pattern, name) || (executables && runnable(directory, name)));
     });
 }
 

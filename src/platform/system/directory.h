@@ -15,9 +15,10 @@ bool natural_less(std::string_view a, std::string_view b);
 bool mask_matches(std::string_view mask, std::string_view name);
 
 // Names of the regular files in `directory` that match any mask of `pattern` (masks
-// separated by ";"), in natural order. Hidden (dot) files are left out; an unreadable
-// directory lists nothing.
-std::vector<std::string> list_files(const std::string& directory, std::string_view pattern);
+// separated by ";"), and with `executables` also those the user may run, in natural order.
+// Hidden (dot) files are left out; an unreadable directory lists nothing.
+std::vector<std::string> list_files(const std::string& directory, std::string_view pattern,
+                                    bool executables = false);
 
 // Names of the subdirectories of `directory`, in natural order, hidden ones left out.
 std::vector<std::string> list_directories(const std::string& directory);

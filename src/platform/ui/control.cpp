@@ -75,7 +75,7 @@ void Control::relist_files()
 {
     if (Path().empty())
         return;
-    set_items(system::list_files(Path(), Pattern()));
+    set_items(system::list_files(Path(), Pattern(), ListsExecutables));
 }
 
 // The window system's rules for properties set by the program; then the binding mirrors

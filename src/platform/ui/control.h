@@ -22,13 +22,15 @@ enum class Kind {
 };
 
 enum class Prop {
-    Caption, Text, Enabled, Visible, BackColor, Left, Top, Width, Height, Picture, List,
+    Caption, Text, Enabled, Visible, BackColor, ForeColor, Left, Top, Width, Height, Picture, List,
     ListIndex, FileName, Path, Pattern, Drive, Value, Min, Max, Interval
 };
 
 // Colours as the window system numbers them: 0xBBGGRR, or a system colour with the high bit.
 using Color = std::int64_t;
 inline constexpr Color window_background = 0x80000005;  // system colour 5
+inline constexpr Color window_text = 0x80000008;        // system colour 8
+inline constexpr Color light_grey = 0xC0C0C0;
 inline constexpr Color pure_red = 0x0000FF;
 
 enum class FontFace { standard, system, mincho, gothic };
@@ -55,7 +57,8 @@ class Property {
 public:
     Property(Control& owner, Prop id, T initial = T{}) : owner_(owner), id_(id), value_(std::move(initial)) {}
     Property(const Property&) = delete;
-    Property& operator=(const Property&) = delete;
+    // One control's property given another's value, as `Image1.Picture = Image2.Picture`.
+    Property& operator=(const Property& other) { return *this = T(other()); }
 
     Property& operator=(T value);
     const T& operator()() const { return value_; }
@@ -83,12 +86,16 @@ public:
     Font font;
     Align alignment = Align::left;
     bool Stretch = false;
+    bool ListsExecutables = false;  // a file list: also the files its pattern misses that may be run
+    int SmallChange = 1;  // a scroll bar's arrow step
+    int LargeChange = 1;  // and its page step
 
     Property<std::string> Caption{*this, Prop::Caption};
     Property<std::string> Text{*this, Prop::Text};
     Property<bool> Enabled{*this, Prop::Enabled, true};
     Property<bool> Visible{*this, Prop::Visible, true};
     Property<Color> BackColor{*this, Prop::BackColor, window_background};
+    Property<Color> ForeColor{*this, Prop::ForeColor, window_text};
     Property<Twips> Left{*this, Prop::Left};
     Property<Twips> Top{*this, Prop::Top};
     Property<Twips> Width{*this, Prop::Width};

@@ -81,11 +81,20 @@ void Form::add(const ControlSpec& row, int index)
     control.font = row.font;
     control.alignment = row.flags & centred ? Align::centre : Align::left;
     control.Stretch = row.flags & stretched;
+    control.ListsExecutables = row.flags & with_executables;
     control.Left = row.left + row.grid.dx * column;
     control.Top = row.top + row.grid.dy * line;
     control.Width = last_column && row.grid.last_column_width ? row.grid.last_column_width : row.width;
     control.Height = row.height;
     control.Visible = !(row.flags & hidden);
+    control.BackColor = row.back_color;
+    if (row.kind == Kind::hscroll_bar) {
+        control.Min = row.scroll.min;
+        control.Max = row.scroll.max;
+        control.SmallChange = row.scroll.small_change;
+        control.LargeChange = row.scroll.large_change;
+        control.Value = row.scroll.value;
+    }
     control.Enabled = !(row.flags & disabled);
     if (row.kind == Kind::text_box)
         control.Text = std::string(row.caption);

@@ -21,6 +21,7 @@ enum : unsigned {
     disabled = 1u << 1,
     stretched = 1u << 2,
     centred = 1u << 3,
+    with_executables = 1u << 4,  // a file list that also lists every file the user may run
 };
 
 // A row that declares a control array: element i stands at column i mod `columns` and row
@@ -34,6 +35,11 @@ struct Grid {
 
 // One control as built. `caption` is the Caption, the Text of a text box, or the items of a
 // list or combo box separated by "|"; `parent` names the menu or container it belongs to.
+// A scroll bar's range as built; Min may exceed Max.
+struct ScrollRange {
+    int min = 0, max = 0, small_change = 1, large_change = 1, value = 0;
+};
+
 struct ControlSpec {
     std::string_view name;
     Kind kind;
@@ -43,6 +49,8 @@ struct ControlSpec {
     unsigned flags = 0;
     Grid grid = {};
     std::string_view parent = {};
+    Color back_color = window_background;
+    ScrollRange scroll = {};
 };
 
 struct WindowSpec {

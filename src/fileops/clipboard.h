@@ -1,0 +1,10 @@
+#pragma once
+// Copying the selected cell's picture to the clipboard, for other programs to paste.
+
+#include "app/program.h"
+
+namespace pixolo {
+
+void CCP_Click(Program& program);
+
+}  // namespace pixolo

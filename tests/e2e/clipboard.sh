@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Copies a metafile and a bitmap to the clipboard with the real program on a virtual X
+# server without a window manager, through its menu as a user would, and reads the
+# clipboard back with xclip while the program, which serves it, still runs: the forms it
+# offers, the metafile's own bytes, the pictures' sizes and the file itself.
+#
+#   clipboard.sh PIXOLO SAMPLES_TOOL PICTURE_TOOL
+set -euo pipefail
+
+readonly skipped=77  # the test's SKIP_RETURN_CODE
+readonly screen=1024x768
+
+if [[ "${1:-}" != --inside ]]; then
+    for tool in xvfb-run xdotool xclip identify cmp awk; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "e2e/clipboard: skipped, $tool is not installed (scripts/setup.sh installs it)"
+            exit "$skipped"
+        fi
+    done
+    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
+fi
+
+pixolo="$(realpath "$2")"
+samples_tool="$(realpath "$3")"
+picture_tool="$(realpath "$4")"
+# The program names files as the system resolves them, so the expected paths must too.
+work="$(realpath "$(mktemp -d -t pixolo-e2e.XXXXXX)")"
+readonly pixolo samples_tool picture_tool work
+readonly folder="$work/pictures" samples="$work/samples" pasted="$work/pasted"
+# Window titles are UTF-8; xdotool reads them through the locale.
+export LC_ALL=C.UTF-8
+# The program must go to the virtual display, whatever the caller's tests run on.
+unset QT_QPA_PLATFORM
+
+program=""
+seen=""  # what the last look at the clipboard found, for the failure message
+finish() {
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "e2e/clipboard: $*" >&2
+    exit 1
+}
+
+# Polls for up to ten seconds; a copy is served at once.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+shown() { [[ -n "$(visible_window "$1")" ]]; }
+gone() { ! shown "$1"; }
+
+# --- the folder: a metafile listed first, a bitmap second ---
+
+mkdir -p "$folder"
+"$samples_tool" "$samples" || fail "the samples tool failed"
+readonly metafile=SIGN.WMF bitmap=SUNSET.BMP
+cp "$samples/$metafile" "$samples/$bitmap" "$folder/"
+# "ok KIND WxH" for a picture the program can show.
+natural_size() { "$picture_tool" "$1" 2>/dev/null | awk '$1 == "ok" { print $3 }'; }
+metafile_size="$(natural_size "$folder/$metafile")"
+bitmap_size="$(natural_size "$folder/$bitmap")"
+readonly metafile_size bitmap_size
+[[ -n "$metafile_size" && -n "$bitmap_size" ]] || fail "the samples $metafile and $bitmap cannot be shown"
+# The settings file as the program writes it, CR LF; "0" keeps a metafile a metafile.
+printf 'PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n0\r\n \r\n' >"$folder/pixolo.ini"
+
+cd "$folder"
+"$pixolo" &
+program=$!
+eventually shown "Pixolo .*" || fail "no main window"
+eventually gone "Form1" || fail "the splash stayed"
+
+# --- the menu and the client area ---
+
+# The drop-down of the File menu is a window of its own; its top is the menu bar's bottom,
+# where the client area begins.
+drop_down_top() {
+    local main window
+    main="$(visible_window "Pixolo .*")"
+    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+        [[ "$window" == "$main" ]] && continue
+        xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "Y" { print $2 }'
+        return 0
+    done
+    return 1
+}
+dropped_down() { [[ -n "$(drop_down_top)" ]]; }
+folded_up() { ! dropped_down; }
+# The title " File " comes first on the bar, at its left end.
+open_file_menu() {
+    xdotool mousemove --sync 12 8 click 1
+    eventually dropped_down || fail "clicking the menu bar's first title dropped no menu down"
+}
+
+open_file_menu
+client_top="$(drop_down_top)"
+xdotool key Escape
+eventually folded_up || fail "Escape did not fold the File menu up"
+(( client_top > 0 && client_top < 60 )) || fail "the client area starts at $client_top"
+
+px() { echo $((($1 + 7) / 15)); }
+click_at() { xdotool mousemove --sync "$1" $(($2 + client_top)) click 1; }
+# A picture is fitted into its cell around the cell's middle: 3 columns 2520 twips apart
+# from 2040, the cell 2300 x 2100 from the top at 240.
+click_picture_cell() { click_at "$(px $((2040 + 2520 * $1 + 1150)))" "$(px $((240 + 1050)))"; }
+
+# " ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ" is the File menu's first item.
+copy_to_clipboard() {
+    open_file_menu
+    xdotool key Down Return
+    eventually folded_up || fail "the File menu stayed open"
+}
+
+# --- reading the clipboard, as a program that pastes does ---
+
+targets() { xclip -selection clipboard -t TARGETS -o 2>/dev/null; }
+paste_as() { xclip -selection clipboard -t "$1" -o 2>/dev/null; }
+offers() { grep -qx "$1" <<<"$seen"; }
+# The clipboard offers every one of these forms.
+offering() {
+    seen="$(targets)" || return 1
+    local target
+    for target in "$@"; do offers "$target" || return 1; done
+}
+picture_size() { identify -format '%wx%h' "$1" 2>/dev/null; }
+
+expect_picture_pasted() {
+    local target="$1" size="$2"
+    paste_as "$target" >"$pasted" || fail "$target cannot be pasted"
+    [[ "$(picture_size "$pasted")" == "$size" ]] || fail "$target pastes a picture of $(picture_size "$pasted"), not $size"
+}
+
+expect_file_pasted() {
+    local expected="file://$folder/$1" uris
+    uris="$(paste_as text/uri-list | tr -d '\r')"
+    [[ "$uris" == "$expected" ]] || fail "text/uri-list pastes \"$uris\", not \"$expected\""
+}
+
+# --- the metafile, as itself and as a picture ---
+
+click_at "$(px 907)" "$(px $((4200 + 187)))"  # All Select
+click_picture_cell 0
+copy_to_clipboard
+eventually offering image/x-wmf image/png text/uri-list ||
+    fail "copying $metafile offers: $(echo $seen)"
+paste_as image/x-wmf >"$pasted"
+cmp -s "$pasted" "$folder/$metafile" || fail "image/x-wmf pastes $(stat -c %s "$pasted") bytes other than $metafile"
+expect_picture_pasted image/png "$metafile_size"
+expect_file_pasted "$metafile"
+
+# --- the bitmap, which replaces it ---
+
+click_picture_cell 1
+copy_to_clipboard
+eventually offering image/png image/bmp text/uri-list || fail "copying $bitmap offers: $(echo $seen)"
+if offers image/x-wmf; then fail "the bitmap still offers image/x-wmf"; fi
+expect_picture_pasted image/png "$bitmap_size"
+expect_picture_pasted image/bmp "$bitmap_size"
+expect_file_pasted "$bitmap"
+
+kill -0 "$program" 2>/dev/null || fail "the program ended"
+echo "e2e/clipboard: $metafile and $bitmap pasted back in every form offered"
