@@ -488,7 +488,7 @@ void Runner::check_clipboard(const std::vector<std::string>& w)
     if (!empty && !picture)
         throw Failure("the clipboard is empty or holds a bitmap or a metafile of WxH, not " + shown(rest(w, 1)));
     if (picture)
-        parse_size(w[2]);
+        parse_size(w[2]);  // a size that is no WxH is the scenario's mistake, not a mismatch
     const std::string actual = clipboard_text(desktop_.clipboard());
     if (actual != rest(w, 1))
         throw Failure("expected the clipboard " + shown(rest(w, 1)) + ", found " + shown(actual));
