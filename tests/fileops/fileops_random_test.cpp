@@ -4,7 +4,8 @@
 // the file list, the disk and the trash agree with a model of what must be there, and the
 // program asked exactly the questions and said exactly the messages the model expects.
 //
-// The seed is printed with every failure; PIXOLO_RANDOM_SEED=N repeats a run.
+// The seed is printed with every failure; PIXOLO_RANDOM_SEED=N repeats a run, and
+// PIXOLO_RANDOM_STEPS=N makes it N steps long.
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -544,8 +545,16 @@ unsigned run_seed()
     return std::random_device{}();
 }
 
-void run_random(const ViewSetup& view, int steps)
+// A few seconds in every test run; PIXOLO_RANDOM_STEPS=N runs as long as one asks.
+int run_steps(int usual)
 {
+    const char* steps = std::getenv("PIXOLO_RANDOM_STEPS");
+    return steps ? std::atoi(steps) : usual;
+}
+
+void run_random(const ViewSetup& view, int usual_steps)
+{
+    const int steps = run_steps(usual_steps);
     const unsigned seed = run_seed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (PIXOLO_RANDOM_SEED=" + std::to_string(seed) + " repeats it)");
     // The headless desktop throws when the program does what no step expects, such as ask an
