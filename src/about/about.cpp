@@ -12,7 +12,7 @@ constexpr ControlSpec about_controls[] = {
     {"Image2", Kind::image, 120, 120, 480, 480},
     {"Label1", Kind::label, 600, 240, 1095, 375, "Pixolo", {}, centred},
     {"Label2", Kind::label, 240, 720, 1935, 375, "Version 0.3A", {}, centred},
-    {"Label4", Kind::label, 240, 1560, 1935, 255, "Pixolo project: small and fast", {}, centred},
+    {"Label4", Kind::label, 240, 1560, 1935, 255, "by the Pixolo team", {}, centred},
     {"Command1", Kind::button, 600, 1920, 1215, 375, "Ok", {}, centred},
     {"Timer1", Kind::timer},
 };

@@ -1,6 +1,5 @@
 #include "settings/settings_dialog.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/helpers.h"
@@ -61,33 +60,17 @@ struct KankyouWindow {
     Control& Label6 = KANKYOU["Label6"];
 };
 
-// A plain decimal number in half-width digits, blanks around it allowed.
-std::optional<double> number_in(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::nullopt;
-    const auto last = text.find_last_not_of(' ');
-    double value = 0;
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::fixed);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // The interval shown in seconds; a stored text that is no number is shown as it stands, so
 // that the check of the seconds asks for a proper one.
 std::string seconds_of(const std::string& milliseconds)
 {
-    const auto value = number_in(milliseconds);
+    const auto value = parse_decimal(milliseconds);
     return value ? format_number(*value / 1000) : milliseconds;
 }
 
 std::string milliseconds_of(const std::string& seconds)
 {
-    return format_number(std::nearbyint(*number_in(seconds) * 1000));
+    return format_number(std::nearbyint(*parse_decimal(seconds) * 1000));
 }
 
 void Form_Load(Program& p, KankyouWindow& w)
@@ -114,7 +97,7 @@ void Combo2_Click(KankyouWindow& w) { w.Label6.Caption = w.Combo2.ListIndex == 1
 // The seconds must be a number from 1 to 10; false after telling the user.
 bool seconds_accepted(Program& p, KankyouWindow& w)
 {
-    const auto seconds = number_in(w.Text3.Text);
+    const auto seconds = parse_decimal(w.Text3.Text);
     if (seconds && (*seconds > 10 || *seconds < 1)) {
         p.desktop.beep();
         p.desktop.message_box("秒は１から１０秒の間で指定してください", BoxStyle::ok, "秒確認");

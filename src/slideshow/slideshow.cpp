@@ -65,11 +65,11 @@ struct ShowWindow {
 };
 
 // The setting as an interval the scroll bar can hold: a text that is no number counts as
-// the default, and a number outside the bar's range as its nearest end.
+// the default, and a number outside the bar's range, however far, as its nearer end.
 int interval_of(const std::string& setting)
 {
-    const auto value = parse_int16(setting);
-    return value ? std::clamp<int>(*value, fastest, slowest) : default_interval;
+    const auto value = parse_decimal(setting);
+    return value ? static_cast<int>(std::clamp<double>(std::nearbyint(*value), fastest, slowest)) : default_interval;
 }
 
 std::string failure_text(ErrorKind kind)

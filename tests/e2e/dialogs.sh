@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Runs the slide show and opens the settings dialog with the real program on a virtual X
+# server without a window manager, in a folder of samples, as a user would through the
+# menu " Option ": the show covers the screen, steps from picture to picture at the
+# interval of the settings file, stops on Stop and closes on Exit; the settings dialog
+# stands centred with the settings filled in and closes on Cancel. Everything is judged
+# from screenshots.
+#
+#   dialogs.sh PIXOLO SAMPLES_TOOL [DOCS]
+# With DOCS, the screen during the show and the settings dialog are kept there as
+# slide-show.png and settings-dialog.png; without it as e2e-slide-show.png and
+# e2e-settings-dialog.png in the current directory (the build tree, under ctest).
+set -euo pipefail
+
+readonly skipped=77  # the test's SKIP_RETURN_CODE
+readonly screen=1024x768 screen_width=1024 screen_height=768
+
+if [[ "${1:-}" != --inside ]]; then
+    for tool in xvfb-run xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "e2e/dialogs: skipped, $tool is not installed (scripts/setup.sh installs it)"
+            exit "$skipped"
+        fi
+    done
+    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
+fi
+
+pixolo="$(realpath "$2")"
+samples_tool="$(realpath "$3")"
+if [[ -n "${4:-}" ]]; then
+    show_shot="$(realpath -m "$4/slide-show.png")" dialog_shot="$(realpath -m "$4/settings-dialog.png")"
+else
+    show_shot="$(realpath -m e2e-slide-show.png)" dialog_shot="$(realpath -m e2e-settings-dialog.png)"
+fi
+work="$(mktemp -d -t pixolo-e2e.XXXXXX)"
+readonly pixolo samples_tool show_shot dialog_shot work
+readonly folder="$work/pictures" shot="$work/screen.png"
+# Window titles are UTF-8; xdotool reads them through the locale.
+export LC_ALL=C.UTF-8
+# The program must go to the virtual display, whatever the caller's tests run on.
+unset QT_QPA_PLATFORM
+
+program=""
+seen=""  # what the last look at the screen found, for the failure message
+finish() {
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "e2e/dialogs: $*" >&2
+    import -window root "$work/failed.png" 2>/dev/null && echo "screen at the failure: $work/failed.png" >&2
+    trap - EXIT
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    exit 1
+}
+
+# Polls for up to ten seconds; the show steps every second, a window opens in well under one.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+shown() { [[ -n "$(visible_window "$1")" ]]; }
+gone() { ! shown "$1"; }
+
+# "X Y WIDTH HEIGHT" of a window; exact without a window manager.
+geometry() {
+    local X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+shoot() { import -window root "$shot"; }
+# The colour of one pixel of the last screenshot, RRGGBB.
+pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info:; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+readonly face=C0C0C0
+
+# Twips to pixels as the binding rounds them: to the nearest, halves away from zero; px2
+# takes twice the twips, for positions that hold a half.
+px() { echo $((($1 + 7) / 15)); }
+px2() { echo $((($1 + 15) / 30)); }
+
+# --- the folder ---
+
+mkdir -p "$folder"
+# The settings file as the program writes it, CR LF; the show steps every second.
+printf 'PBRUSH\r\nICONEDIT\r\n1000\r\nBMP\r\n2\r\n \r\n' >"$folder/pixolo.ini"
+"$samples_tool" "$folder" || fail "the samples tool failed"
+mapfile -t pictures_listed < <(ls -1 "$folder" | grep -iE '\.(bmp|rle|wmf)$' | LC_ALL=C sort -f)
+[[ "${pictures_listed[0]}" == BANNER.BMP && "${pictures_listed[3]}" == MANDEL.BMP ]] ||
+    fail "the samples changed: the pictures list as ${pictures_listed[*]:0:4}"
+
+cd "$folder"
+"$pixolo" &
+program=$!
+
+eventually shown "Pixolo .*" || fail "no main window"
+eventually gone "Form1" || fail "the splash stayed"
+main="$(visible_window "Pixolo .*")"
+
+# The menu titles are the runs of ink across the top of the menu bar, far apart from each
+# other: " File ", " Change_View ", " Option ", " About".
+menu_title_centres() {
+    convert "$shot" -crop 640x12+0+3 +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
+        awk -v face="$face" '
+        toupper($1 $2 $3) != face { inked[(NR - 1) % 640] = 1 }
+        END {
+            start = -1
+            for (x = 0; x <= 640; ++x) {
+                if (x in inked) { if (start < 0) start = x; last = x }
+                else if (start >= 0 && x - last > 8) { print int((start + last) / 2); start = -1 }
+            }
+            if (start >= 0)
+                print int((start + last) / 2)
+        }'
+}
+shoot
+mapfile -t titles < <(menu_title_centres)
+[[ "${#titles[@]}" == 4 ]] || fail "the menu bar does not show four titles, ink runs centred at: ${titles[*]:-none}"
+readonly option_x="${titles[2]}"
+
+# The drop-down is a window of its own below its title; it has no mnemonics, but the arrow
+# keys reach its first and its last item.
+drop_down() {
+    local window X Y WIDTH HEIGHT
+    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+        [[ "$window" == "$main" ]] && continue
+        eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+        (( X <= option_x && option_x < X + WIDTH && Y >= 10 && Y < 60 )) && return 0
+    done
+    return 1
+}
+option_menu() {
+    click "$option_x" 10
+    eventually drop_down || fail "clicking the menu title at $option_x did not drop its menu down"
+    xdotool key "$1" Return
+}
+
+# --- the slide show ---
+
+# The strip is 480 twips high; below it the area of 15360 x 11040 twips.
+readonly strip_height=$(px 480)
+readonly area_height=$((screen_height - strip_height))
+# Where a picture smaller than the area stands: its natural size, centred, as
+# "WIDTHxHEIGHT+LEFT+TOP" in the area below the strip.
+centred() {
+    local width="$1" height="$2"
+    local left top
+    left=$(px2 $((2 * 7680 - width * 15)))
+    top=$(( $(px2 $((2 * (480 + 5520) - height * 15))) - strip_height ))
+    echo "${width}x${height}+${left}+${top}"
+}
+readonly banner="$(centred 900 120)" mandel="$(centred 800 600)"
+
+# The box of everything in the area that is not the window's face: the picture shown.
+picture_box() {
+    convert "$shot" -crop "${screen_width}x${area_height}+0+${strip_height}" +repage -bordercolor "#$face" \
+        -border 1 -format '%@' info: | awk -F'[x+]' '{ printf "%dx%d+%d+%d\n", $1, $2, $3 - 1, $4 - 1 }'
+}
+picture_is() {
+    shoot
+    seen="$(picture_box)"
+    [[ "$seen" == "$1" ]]
+}
+
+option_menu Down
+eventually shown "Slide Show" || fail "Slide_Show did not open the slide show"
+show="$(visible_window "Slide Show")"
+read -r x y width height < <(geometry "$show")
+[[ "$x $y $width $height" == "0 0 $screen_width $screen_height" ]] ||
+    fail "the slide show stands at $x,$y, ${width}x$height, not over the whole screen"
+eventually picture_is "$banner" || fail "the show did not open on BANNER.BMP at $banner: the area holds $seen"
+shoot
+for spot in "$((screen_width - 2)) 2" "$((screen_width - 2)) $((strip_height - 2))"; do
+    [[ "$(pixel $spot)" == "$face" ]] || fail "no grey strip at $spot"
+done
+# One second a picture: FRACTAL.RLE, GLOW32.BMP, then MANDEL.BMP.
+eventually picture_is "$mandel" || fail "the show did not reach MANDEL.BMP at $mandel: the area holds $seen"
+click "$(px $((2760 + 307)))" "$(px $((120 + 127)))"
+# Stopped, the picture stays for longer than two intervals.
+for _ in $(seq 25); do
+    picture_is "$mandel" || fail "Stop did not stop the show: the area holds $seen"
+    sleep 0.1
+done
+mkdir -p "$(dirname "$show_shot")" && cp "$shot" "$show_shot" || fail "cannot write $show_shot"
+click "$(px $((3480 + 307)))" "$(px $((120 + 127)))"
+eventually gone "Slide Show" || fail "Exit did not close the slide show"
+
+# --- the settings dialog ---
+
+option_menu Up
+eventually shown "環境設定" || fail "環境設定 did not open the settings dialog"
+dialog="$(visible_window "環境設定")"
+# Centred: the window of 5595 x 3435 twips at 7680 - 2797.5 and 5760 - 1717.5.
+read -r x y width height < <(geometry "$dialog")
+[[ "$x $y $width $height" == "326 270 373 229" ]] ||
+    fail "the settings dialog stands at $x,$y, ${width}x$height, not centred"
+# The fields: white text boxes with the programs' names in them, and the seconds.
+text_ink() {
+    local left="$1" top="$2" box_width="$3" box_height="$4"
+    convert "$shot" -crop "$(px "$box_width")x$(px "$box_height")+$((x + $(px "$left")))+$((y + $(px "$top")))" \
+        +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
+        awk '{ c = toupper($1 $2 $3) } c == "000000" { ++ink } c == "FFFFFF" { ++paper } END { print ink + 0, paper + 0 }'
+}
+filled_in() {
+    shoot
+    local field ink paper
+    for field in "120 480 3135 405" "120 1320 3135 405" "240 2880 495 405"; do
+        read -r ink paper < <(text_ink $field)
+        seen="field at $field: $ink black and $paper white pixels"
+        (( ink > 20 && paper > 100 )) || return 1
+    done
+}
+eventually filled_in || fail "the settings dialog's fields are not filled in: $seen"
+[[ "$(pixel $((x + 2)) $((y + height - 2)))" == "$face" ]] || fail "the settings dialog has no grey face"
+mkdir -p "$(dirname "$dialog_shot")" &&
+    convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage "$dialog_shot" || fail "cannot write $dialog_shot"
+click $((x + $(px $((4680 + 427))))) $((y + $(px $((2880 + 247)))))
+eventually gone "環境設定" || fail "Cancel did not close the settings dialog"
+shown "Pixolo .*" || fail "the main window went away"
+kill -0 "$program" 2>/dev/null || fail "the program ended"
+echo "e2e/dialogs: slide show and settings dialog as expected; screens: $show_shot $dialog_shot"
