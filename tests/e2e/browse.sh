@@ -39,39 +39,10 @@ readonly folder="$work/pictures"
 # together; the log shows what the program was given, one argument a line.
 readonly recorder="$work/recording tools/record" launches="$work/launches.log"
 readonly shot="$work/screen.png"
-# Window titles are UTF-8; xdotool reads them through the locale.
-export LC_ALL=C.UTF-8
-# The program must go to the virtual display, whatever the caller's tests run on.
-unset QT_QPA_PLATFORM
-
-program=""
+readonly name=e2e/browse
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 seen=""  # what the last look at the screen found, for the failure message
-finish() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "e2e/browse: $*" >&2
-    import -window root "$work/failed.png" 2>/dev/null && echo "screen at the failure: $work/failed.png" >&2
-    trap - EXIT
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    exit 1
-}
-
-# Polls for up to ten seconds; a page of pictures loads in well under one.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-shown() { [[ -n "$(visible_window "$1")" ]]; }
-gone() { ! shown "$1"; }
 titled() { [[ "$(xprop -id "$main" _NET_WM_NAME)" == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]]; }
 
 readonly face=C0C0C0 white=FFFFFF black=000000 red=FF0000

@@ -27,36 +27,10 @@ picture_tool="$(realpath "$4")"
 work="$(realpath "$(mktemp -d -t pixolo-e2e.XXXXXX)")"
 readonly pixolo samples_tool picture_tool work
 readonly folder="$work/pictures" samples="$work/samples" pasted="$work/pasted"
-# Window titles are UTF-8; xdotool reads them through the locale.
-export LC_ALL=C.UTF-8
-# The program must go to the virtual display, whatever the caller's tests run on.
-unset QT_QPA_PLATFORM
-
-program=""
+readonly name=e2e/clipboard
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 seen=""  # what the last look at the clipboard found, for the failure message
-finish() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "e2e/clipboard: $*" >&2
-    exit 1
-}
-
-# Polls for up to ten seconds; a copy is served at once.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-shown() { [[ -n "$(visible_window "$1")" ]]; }
-gone() { ! shown "$1"; }
 
 # --- the folder: a metafile listed first, a bitmap second ---
 

@@ -35,39 +35,10 @@ fi
 work="$(mktemp -d -t pixolo-e2e.XXXXXX)"
 readonly pixolo samples_tool show_shot dialog_shot work
 readonly folder="$work/pictures" shot="$work/screen.png"
-# Window titles are UTF-8; xdotool reads them through the locale.
-export LC_ALL=C.UTF-8
-# The program must go to the virtual display, whatever the caller's tests run on.
-unset QT_QPA_PLATFORM
-
-program=""
+readonly name=e2e/dialogs
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 seen=""  # what the last look at the screen found, for the failure message
-finish() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "e2e/dialogs: $*" >&2
-    import -window root "$work/failed.png" 2>/dev/null && echo "screen at the failure: $work/failed.png" >&2
-    trap - EXIT
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    exit 1
-}
-
-# Polls for up to ten seconds; the show steps every second, a window opens in well under one.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-shown() { [[ -n "$(visible_window "$1")" ]]; }
-gone() { ! shown "$1"; }
 
 # "X Y WIDTH HEIGHT" of a window; exact without a window manager.
 geometry() {

@@ -25,38 +25,10 @@ pixolo="$(realpath "$2")"
 folder="$(mktemp -d -t pixolo-e2e.XXXXXX)"
 screenshot="$(realpath -m "${3:-e2e-startup.png}")"
 readonly pixolo folder screenshot
-# Window titles are UTF-8; xdotool reads them through the locale.
-export LC_ALL=C.UTF-8
-# The program must go to the virtual display, whatever the caller's tests run on.
-unset QT_QPA_PLATFORM
-
-program=""
-finish() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    rm -rf "$folder"
-}
-trap finish EXIT
-
-fail() {
-    echo "e2e/startup: $*" >&2
-    import -window root "$folder/failed.png" 2>/dev/null && echo "screen at the failure: $folder/failed.png" >&2
-    trap - EXIT
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
-    exit 1
-}
-
-# Polls for up to ten seconds; start-up waits on nothing slower than the 2 s splash.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-shown() { [[ -n "$(visible_window "$1")" ]]; }
-gone() { ! shown "$1"; }
+work="$folder"
+readonly name=e2e/startup
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 expect_title() {
     local window="$1" title="$2"
