@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "peak_memory.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
@@ -115,23 +116,6 @@ void floor(const std::string& path)
     benchmark::DoNotOptimize(bytes.data());
 }
 
-long resident_kib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field))
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
-
-// The peak resident growth of one run, in MiB: the kernel's high-water mark is reset first.
-double peak_growth_mib(const std::function<void()>& run)
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = resident_kib("VmRSS:");
-    run();
-    return double(resident_kib("VmHWM:") - before) / 1024.0;
-}
 
 using Reader = void (*)(const std::string&);
 
@@ -144,7 +128,7 @@ void run_case(benchmark::State& state, Reader read, const std::vector<std::strin
     once();  // the page cache holds the files from here on
     for (auto _ : state)
         once();
-    state.counters["peak_MiB"] = peak_growth_mib(once);
+    state.counters["peak_MiB"] = bench::peak_growth_mib(once);
 }
 
 void register_case(const std::string& name, std::function<std::vector<std::string>()> files)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "peak_memory.h"
 #include "app/program.h"
 #include "encode/bmp_encoder.h"
 #include "encode/wmf_encoder.h"
@@ -83,23 +84,6 @@ struct ShowProgram {
     std::string size_label;
 };
 
-long resident_kib(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field))
-            return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
-
-// The peak resident growth of one run, in MiB: the kernel's high-water mark is reset first.
-double peak_growth_mib(const std::function<void()>& run)
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = resident_kib("VmRSS:");
-    run();
-    return double(resident_kib("VmHWM:") - before) / 1024.0;
-}
 
 encode::Encoded twelve_megapixels()
 {
@@ -132,7 +116,7 @@ void show_step(benchmark::State& state, const ShowFolder& folder)
         return state.SkipWithError("the show did not load the picture");
     for (auto _ : state)
         once();
-    state.counters["peak_MiB"] = peak_growth_mib(once);
+    state.counters["peak_MiB"] = bench::peak_growth_mib(once);
     state.SetLabel("drawn at " + std::to_string(shown.fitted.width()) + "x" + std::to_string(shown.fitted.height()));
 }
 
@@ -148,7 +132,7 @@ void decode_alone(benchmark::State& state, const ShowFolder& folder)
         return state.SkipWithError("the picture does not decode");
     for (auto _ : state)
         once();
-    state.counters["peak_MiB"] = peak_growth_mib(once);
+    state.counters["peak_MiB"] = bench::peak_growth_mib(once);
 }
 
 void register_case(const std::string& name, const std::string& file, std::function<encode::Encoded()> bytes)

@@ -73,38 +73,13 @@ struct DialogFolder {
 };
 
 struct DialogProgram {
-    DialogProgram() : program(desktop)
-    {
-        // The splash's own timer closes it, at once rather than after two seconds.
-        QTimer splash_watch;
-        QObject::connect(&splash_watch, &QTimer::timeout, [this] {
-            if (Form* splash = program.windows.find_open("Form1"))
-                program.windows.tick((*splash)["Timer1"]);
-        });
-        splash_watch.start(0);
-        start_program(program);
-    }
+    DialogProgram() : program(desktop) { start_past_the_splash(program); }
 
     DialogFolder folder;
     QtDesktop desktop;
     Program program;
 };
 
-bool has_widget(const Control& control)
-{
-    switch (control.kind) {
-    case Kind::window:
-    case Kind::menu:
-    case Kind::menu_item:
-    case Kind::separator:
-    case Kind::timer:
-        return false;
-    default:
-        return true;
-    }
-}
-
-QString name_of(const Control& control) { return QString::fromStdString(control.display_name()); }
 
 QString widget_text(const QWidget& widget)
 {

@@ -25,21 +25,6 @@
 namespace pixolo::testing {
 namespace {
 
-bool has_widget(const Control& control)
-{
-    switch (control.kind) {
-    case Kind::window:
-    case Kind::menu:
-    case Kind::menu_item:
-    case Kind::separator:
-    case Kind::timer:
-        return false;
-    default:
-        return true;
-    }
-}
-
-QString name_of(const Control& control) { return QString::fromStdString(control.display_name()); }
 
 QWidget* widget_of(const Control& control)
 {

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -75,17 +74,7 @@ struct PictureFolder {
 };
 
 struct PageProgram {
-    PageProgram() : program(desktop)
-    {
-        // The splash's own timer closes it, at once rather than after two seconds.
-        QTimer splash_watch;
-        QObject::connect(&splash_watch, &QTimer::timeout, [this] {
-            if (Form* splash = program.windows.find_open("Form1"))
-                program.windows.tick((*splash)["Timer1"]);
-        });
-        splash_watch.start(0);
-        start_program(program);
-    }
+    PageProgram() : program(desktop) { start_past_the_splash(program); }
 
     PictureFolder folder;
     QtDesktop desktop;

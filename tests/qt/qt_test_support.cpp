@@ -2,7 +2,40 @@
 
 #include <QApplication>
 
+#include "app/program.h"
+
 namespace pixolo::testing {
+
+bool has_widget(const Control& control)
+{
+    switch (control.kind) {
+    case Kind::window:
+    case Kind::menu:
+    case Kind::menu_item:
+    case Kind::separator:
+    case Kind::timer:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QString name_of(const Control& control) { return QString::fromStdString(control.display_name()); }
+
+void start_past_the_splash(Program& program, const std::function<void(Form&)>& on_splash)
+{
+    QTimer splash_watch;
+    QObject::connect(&splash_watch, &QTimer::timeout, [&] {
+        Form* splash = program.windows.find_open("Form1");
+        if (!splash)
+            return;
+        if (on_splash)
+            on_splash(*splash);
+        program.windows.tick((*splash)["Timer1"]);
+    });
+    splash_watch.start(0);
+    start_program(program);
+}
 
 BoxAnswerer::BoxAnswerer(std::function<void(QMessageBox&)> answer) : answer_(std::move(answer))
 {

@@ -11,6 +11,11 @@
 
 #include "platform/ui/control.h"
 
+namespace pixolo {
+class Form;
+struct Program;
+}
+
 namespace pixolo::testing {
 
 inline int pixels(Twips twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -19,6 +24,16 @@ inline QRect pixel_rect(Twips left, Twips top, Twips width, Twips height)
 {
     return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }
+
+// Whether the binding gives the control a widget of its own.
+bool has_widget(const Control& control);
+
+// The object name the binding gives a control's widget.
+QString name_of(const Control& control);
+
+// Starts the program, letting the splash's timer fall due at once instead of after two
+// seconds: its own handler closes it, as it would. `on_splash` sees it first.
+void start_past_the_splash(Program& program, const std::function<void(Form&)>& on_splash = {});
 
 // Answers the next message box that opens; it looks from the box's own event loop, since
 // the code that opened the box does not return until it is answered.

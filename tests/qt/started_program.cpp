@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
 
 #include "platform/qt/form_window.h"
+#include "qt_test_support.h"
 
 namespace pixolo::testing {
 
@@ -16,18 +16,11 @@ namespace {
 
 std::unique_ptr<StartedProgram> instance;
 
-// Notes how the splash stands, then lets its timer fall due at once instead of after two
-// seconds: its own handler closes it, as it would.
-void hurry_splash(StartedProgram& started)
+// How the splash stands, noted before its timer falls due.
+SplashSeen seen(const FormWindow& window)
 {
-    WindowSystem& windows = started.program.windows;
-    Form* splash = windows.find_open("Form1");
-    if (!splash)
-        return;
-    const FormWindow& window = *started.desktop.window_of(*splash);
-    started.splash = {true, window.windowFlags(), window.windowModality(),
-                      QApplication::activeModalWidget() == &window, window.frameGeometry()};
-    windows.tick((*splash)["Timer1"]);
+    return {true, window.windowFlags(), window.windowModality(), QApplication::activeModalWidget() == &window,
+            window.frameGeometry()};
 }
 
 }  // namespace
@@ -43,10 +36,7 @@ ProgramFolder::ProgramFolder()
 
 StartedProgram::StartedProgram() : program(desktop)
 {
-    QTimer splash_watch;
-    QObject::connect(&splash_watch, &QTimer::timeout, [this] { hurry_splash(*this); });
-    splash_watch.start(0);
-    start_program(program);
+    start_past_the_splash(program, [this](Form& splash) { this->splash = seen(*desktop.window_of(splash)); });
 }
 
 QMainWindow& StartedProgram::main_window() const { return *desktop.window_of(program.main.form); }
