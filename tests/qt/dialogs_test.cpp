@@ -348,17 +348,6 @@ TEST_F(Dialogs, WindowFramesAreFixedDialogsAndTheShowHasNone)
     }
 }
 
-// Pixels of `area` that differ from its top left corner: the ink of whatever is drawn there.
-int ink(const QImage& shot, const QRect& area)
-{
-    const QRgb background = shot.pixel(area.topLeft());
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += shot.pixel(x, y) != background;
-    return count;
-}
-
 // A grab of each window as a whole: its size, and ink inside every visible widget that
 // shows a text or a picture. The grabs are kept in the temporary directory to look at.
 TEST_F(Dialogs, GrabsShowEveryTextAndPicture)

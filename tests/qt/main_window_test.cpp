@@ -214,17 +214,6 @@ TEST(MainWindow, FocusFollowsTheLayoutsTabOrderOnly)
         }
 }
 
-// Pixels of `area` that differ from its top left corner: the ink of whatever is drawn there.
-int ink(const QImage& shot, const QRect& area)
-{
-    const QRgb background = shot.pixel(area.topLeft());
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += shot.pixel(x, y) != background;
-    return count;
-}
-
 TEST(MainWindow, GrabShowsTheCaptionsAndTheMenuBar)
 {
     QMainWindow& window = started_program().main_window();

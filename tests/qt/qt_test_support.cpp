@@ -6,6 +6,16 @@
 
 namespace pixolo::testing {
 
+int ink(const QImage& shot, const QRect& area)
+{
+    const QRgb background = shot.pixel(area.topLeft());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shot.pixel(x, y) != background;
+    return count;
+}
+
 bool has_widget(const Control& control)
 {
     switch (control.kind) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include <QImage>
 #include <QMessageBox>
 #include <QRect>
 #include <QTimer>
@@ -24,6 +25,9 @@ inline QRect pixel_rect(Twips left, Twips top, Twips width, Twips height)
 {
     return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }
+
+// Pixels of `area` that differ from its top left corner: the ink of whatever is drawn there.
+int ink(const QImage& shot, const QRect& area);
 
 // Whether the binding gives the control a widget of its own.
 bool has_widget(const Control& control);
