@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/picture/load.h"
@@ -106,8 +106,9 @@ void BM_AllSelectPage(benchmark::State& state)
     desktop.set_modal_driver([&](Form& modal) { desktop.wait_until([&] { return !modal.is_open(); }, 10000); });
     for (auto _ : state) {
         state.PauseTiming();
-        Program program(desktop);
-        start_program(program);
+        Application application(desktop);
+        Program& program = application.program;
+        start_program(application);
         state.ResumeTiming();
         program.windows.user_click(program.main.mainok);
         for (int i = 0; i < picture_cells; ++i)
@@ -136,8 +137,9 @@ void BM_RepaintFullPage(benchmark::State& state)
 {
     PageFolder folder;
     QtDesktop desktop;
-    Program program(desktop);
-    start_program(program);  // the splash takes its two seconds here
+    Application application(desktop);
+    Program& program = application.program;
+    start_program(application);  // the splash takes its two seconds here
     program.windows.user_click(program.main.mainok);
     QWidget* window = desktop.window_of(program.main.form);
     window->grab();

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "peak_memory.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
+#include "peak_memory.h"
 #include "platform/picture/load.h"
 #include "platform/picture/wmf_format.h"
 

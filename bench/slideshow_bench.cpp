@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "peak_memory.h"
-#include "app/program.h"
+#include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "encode/wmf_encoder.h"
+#include "peak_memory.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/picture/load.h"
 #include "platform/picture/wmf_format.h"
@@ -59,8 +59,8 @@ struct ShowProgram {
         desktop.set_modal_driver([this](Form& form) { drive(form); });
         const auto before = std::filesystem::current_path();
         std::filesystem::current_path(folder.dir.path().toStdString());
-        program = std::make_unique<Program>(desktop);
-        start_program(*program);
+        application = std::make_unique<Application>(desktop);
+        start_program(*application);
         std::filesystem::current_path(before);
     }
 
@@ -75,11 +75,11 @@ struct ShowProgram {
         fitted = QSize(int(std::lround(twips_to_pixels(image.Width))), int(std::lround(twips_to_pixels(image.Height))));
         size_label = form["Label5"].Caption();
         benchmark::DoNotOptimize(image.Picture().drawn(fitted));
-        program->windows.unload(form);
+        application->program.windows.unload(form);
     }
 
     HeadlessDesktop desktop;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<Application> application;
     QSize fitted;
     std::string size_label;
 };
@@ -110,7 +110,7 @@ encode::Encoded busy_metafile()
 void show_step(benchmark::State& state, const ShowFolder& folder)
 {
     ShowProgram shown(folder);
-    auto once = [&] { SHOW_S_Click(*shown.program); };
+    auto once = [&] { SHOW_S_Click(shown.application->program, shown.application->show); };
     once();
     if (shown.size_label == "32×32" || !shown.desktop.journal().empty())
         return state.SkipWithError("the show did not load the picture");

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
@@ -53,8 +53,8 @@ int run_until_splash(int argc, char** argv)
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     pixolo::QtDesktop desktop;
-    pixolo::Program program(desktop);
-    pixolo::start_program(program);
+    pixolo::Application application(desktop);
+    pixolo::start_program(application);
     return 1;  // the splash never showed
 }
 
@@ -81,8 +81,8 @@ void BM_MainWindowModel(benchmark::State& state)
     pixolo::HeadlessDesktop desktop;
     desktop.add_drive({{"/", "/"}, true});
     for (auto _ : state) {
-        pixolo::Program program(desktop);
-        benchmark::DoNotOptimize(&program);
+        pixolo::Application application(desktop);
+        benchmark::DoNotOptimize(&application);
     }
 }
 BENCHMARK(BM_MainWindowModel)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_desktop.h"
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     pixolo::QtDesktop desktop;
-    pixolo::Program program(desktop);
-    pixolo::start_program(program);
+    pixolo::Application application(desktop);
+    pixolo::start_program(application);
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The About box: the product, its version, our credit line and a winking face.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

@@ -1,7 +1,7 @@
 #include "app/splash.h"
 
-#include "app/artwork.h"
-#include "app/helpers.h"
+#include "program/artwork.h"
+#include "program/placement.h"
 
 namespace pixolo {
 

@@ -2,7 +2,7 @@
 
 #include "app/splash.h"
 #include "browse/views.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace pixolo {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/helpers.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/picture/load.h"
+#include "program/file_names.h"
 
 namespace pixolo {
 

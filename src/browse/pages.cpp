@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/helpers.h"
 #include "browse/cells.h"
 #include "browse/navigation.h"
 #include "platform/picture/load.h"
 #include "platform/system/directory.h"
+#include "program/file_names.h"
 
 namespace pixolo {
 

@@ -2,7 +2,7 @@
 // A page of cells: single adds from the file list, directory pages with next and previous,
 // and the reset that empties it.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

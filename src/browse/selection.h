@@ -1,7 +1,7 @@
 #pragma once
 // Selecting a cell for the file commands, and opening its file in the view's program.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

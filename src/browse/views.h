@@ -1,7 +1,7 @@
 #pragma once
 // The two views, icon and picture, and the switch between them.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

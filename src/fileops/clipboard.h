@@ -1,7 +1,7 @@
 #pragma once
 // Copying the selected cell's picture to the clipboard, for other programs to paste.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Deleting the selected cell's file after the user confirms, and closing the gap it leaves.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 

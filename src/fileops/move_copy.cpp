@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/helpers.h"
 #include "browse/navigation.h"
 #include "browse/pages.h"
 #include "fileops/delete.h"
 #include "platform/system/directory.h"
 #include "platform/system/files.h"
+#include "program/drive_lists.h"
+#include "program/file_names.h"
+#include "program/placement.h"
 
 namespace pixolo {
 
@@ -109,9 +111,9 @@ void Dir1_Change(MvcpWindow& w)
     w.Label4.Caption = w.Dir1.Path();
 }
 
-void mv_can_Click(Program& p, MvcpWindow& w)
+void mv_can_Click(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
 {
-    p.copy_cancelled = 1;
+    outcome.copy_cancelled = 1;
     p.windows.unload(w.MVCP);
 }
 
@@ -138,11 +140,11 @@ std::optional<std::string> taken_name(MvcpWindow& w, const std::string& name)
     return it == names.end() ? std::nullopt : std::optional(*it);
 }
 
-void mv_ok_Click(Program& p, MvcpWindow& w)
+void mv_ok_Click(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
 {
     if (ask(p, "まずファイルをコピーします。この後のメッセージボックスで”削除する”を選ぶと移動扱いになります。ではコピーします,よろしいですか？") != Answer::yes)
         return;
-    p.same_dir = 0;
+    outcome.same_dir = 0;
     const std::string typed = w.Text1.Text;
     if (characters(typed) > longest_name)
         return refuse(p, w, "ファイル名は拡張子省略して８文字までです。", typed);
@@ -150,7 +152,7 @@ void mv_ok_Click(Program& p, MvcpWindow& w)
         return refuse(p, w, copy_failure_text(ErrorKind::other), typed);
     w.Text1.Text = typed + extension(p, w);
     if (system::build_path(w.Dir1.Path(), "") == w.source_dir)
-        p.same_dir = 1;
+        outcome.same_dir = 1;
     std::string name = w.Text1.Text;
     if (const auto taken = taken_name(w, name)) {
         if (ask(p, "すでにこのファイルは存在します。上書きしますか") != Answer::yes) {
@@ -164,27 +166,27 @@ void mv_ok_Click(Program& p, MvcpWindow& w)
     p.windows.unload(w.MVCP);
 }
 
-void route_events(Program& p, MvcpWindow& w)
+void route_events(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
 {
     w.MVCP.Load = [&] { Form_Load(p, w); };
     w.Drive1.Change = [&] { change_drive(p, w.Drive1, w.Dir1); };
     w.Dir1.Change = [&] { Dir1_Change(w); };
-    w.mv_ok.Click = [&] { mv_ok_Click(p, w); };
-    w.mv_can.Click = [&] { mv_can_Click(p, w); };
+    w.mv_ok.Click = [&] { mv_ok_Click(p, w, outcome); };
+    w.mv_can.Click = [&] { mv_can_Click(p, w, outcome); };
 }
 
 }  // namespace
 
-void movcpy_Click(Program& p)
+void movcpy_Click(Program& p, MoveCopyOutcome& outcome)
 {
-    p.copy_cancelled = 0;
+    outcome.copy_cancelled = 0;
     MvcpWindow dialog(p.windows);
-    route_events(p, dialog);
+    route_events(p, dialog, outcome);
     p.windows.show_modal(dialog.MVCP);
-    if (p.copy_cancelled == 1)
+    if (outcome.copy_cancelled == 1)
         return;
     del_Click(p);
-    if (p.same_dir == 1 && p.page.added_singly == 0) {
+    if (outcome.same_dir == 1 && p.page.added_singly == 0) {
         reset_grid(p);
         load_directory(p);
     } else {
@@ -193,6 +195,6 @@ void movcpy_Click(Program& p)
     }
 }
 
-void movcpy2_Click(Program& p) { movcpy_Click(p); }
+void movcpy2_Click(Program& p, MoveCopyOutcome& outcome) { movcpy_Click(p, outcome); }
 
 }  // namespace pixolo

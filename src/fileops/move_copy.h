@@ -2,11 +2,19 @@
 // Copying the selected cell's file to a directory and name the user picks in the dialog
 // MVCP; a move is the copy followed by the delete, which the user confirms.
 
-#include "app/program.h"
+#include <cstdint>
+
+#include "program/program.h"
 
 namespace pixolo {
 
-void movcpy_Click(Program& program);
-void movcpy2_Click(Program& program);
+// What the dialog reports to its opener when it closes.
+struct MoveCopyOutcome {
+    std::int16_t copy_cancelled = 0;  // 1: closed by Cancel, nothing copied
+    std::int16_t same_dir = 0;        // 1: the copy went into the source's own directory
+};
+
+void movcpy_Click(Program& program, MoveCopyOutcome& outcome);
+void movcpy2_Click(Program& program, MoveCopyOutcome& outcome);
 
 }  // namespace pixolo

@@ -1,8 +1,8 @@
 #include "settings/browse_dialog.h"
 
-#include "app/helpers.h"
-#include "browse/navigation.h"
 #include "platform/system/directory.h"
+#include "program/drive_lists.h"
+#include "program/placement.h"
 
 namespace pixolo {
 
@@ -46,15 +46,15 @@ struct SansyouWindow {
 
 void File1_Click(SansyouWindow& w) { w.Text1.Text = system::build_path(w.Dir1.Path(), w.File1.FileName()); }
 
-void san_ok_Click(Program& p, SansyouWindow& w, Control& picture_program, Control& icon_program)
+void san_ok_Click(Program& p, SansyouWindow& w, Control& target)
 {
-    (p.browse_target == 0 ? picture_program : icon_program).Text = w.Text1.Text();
+    target.Text = w.Text1.Text();
     p.windows.unload(w.sansyou);
 }
 
 }  // namespace
 
-void browse_for_program(Program& p, Control& picture_program, Control& icon_program)
+void browse_for_program(Program& p, Control& target)
 {
     SansyouWindow w(p.windows);
     w.sansyou.Load = [&w] { centre_on_screen(w.sansyou); };
@@ -63,9 +63,9 @@ void browse_for_program(Program& p, Control& picture_program, Control& icon_prog
     w.File1.Click = [&w] { File1_Click(w); };
     w.File1.DblClick = [&] {
         File1_Click(w);
-        san_ok_Click(p, w, picture_program, icon_program);
+        san_ok_Click(p, w, target);
     };
-    w.san_ok.Click = [&] { san_ok_Click(p, w, picture_program, icon_program); };
+    w.san_ok.Click = [&] { san_ok_Click(p, w, target); };
     w.san_can.Click = [&] { p.windows.unload(w.sansyou); };
     p.windows.show_modal(w.sansyou);
 }

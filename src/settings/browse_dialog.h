@@ -2,12 +2,11 @@
 // The program browse dialog: drive, directory and file lists to pick a program file, whose
 // path goes back into one of the settings dialog's two program fields.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace pixolo {
 
-// Opens the dialog; on "O k" the chosen path replaces the text of the picture program's
-// field when browse_target is 0, else of the icon program's.
-void browse_for_program(Program& program, Control& picture_program, Control& icon_program);
+// Opens the dialog; on "O k" the chosen path replaces the text of `target`.
+void browse_for_program(Program& program, Control& target);
 
 }  // namespace pixolo

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/helpers.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
+#include "program/placement.h"
 #include "settings/browse_dialog.h"
 
 namespace pixolo {
@@ -154,19 +154,20 @@ void k_hozon_Click(Program& p, KankyouWindow& w)
     p.windows.unload(w.KANKYOU);
 }
 
-void route_events(Program& p, KankyouWindow& w)
+// The browse dialog fills the field that browse_target names.
+void browse_into(Program& p, KankyouWindow& w, SettingsDialogState& state, std::int16_t target)
+{
+    state.browse_target = target;
+    browse_for_program(p, state.browse_target == 0 ? w.Text1 : w.Text2);
+}
+
+void route_events(Program& p, KankyouWindow& w, SettingsDialogState& state)
 {
     w.KANKYOU.Load = [&] { Form_Load(p, w); };
     w.Combo1.Click = [&w] { Combo1_Click(w); };
     w.Combo2.Click = [&w] { Combo2_Click(w); };
-    w.k_san1.Click = [&] {
-        p.browse_target = 0;
-        browse_for_program(p, w.Text1, w.Text2);
-    };
-    w.k_san2.Click = [&] {
-        p.browse_target = 1;
-        browse_for_program(p, w.Text1, w.Text2);
-    };
+    w.k_san1.Click = [&] { browse_into(p, w, state, 0); };
+    w.k_san2.Click = [&] { browse_into(p, w, state, 1); };
     w.k_ok.Click = [&] { k_ok_Click(p, w); };
     w.k_hozon.Click = [&] { k_hozon_Click(p, w); };
     w.k_canc.Click = [&] { p.windows.unload(w.KANKYOU); };
@@ -174,10 +175,10 @@ void route_events(Program& p, KankyouWindow& w)
 
 }  // namespace
 
-void KANK_Click(Program& p)
+void KANK_Click(Program& p, SettingsDialogState& state)
 {
     KankyouWindow w(p.windows);
-    route_events(p, w);
+    route_events(p, w, state);
     p.windows.show_modal(w.KANKYOU);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 #include "platform/picture/load.h"
 #include "platform/system/directory.h"
 
@@ -46,7 +46,7 @@ constexpr WindowSpec show_window = {
 constexpr int slowest = 10000, fastest = 1000, default_interval = 4000;
 
 struct ShowWindow {
-    explicit ShowWindow(WindowSystem& windows) : SSHOWFORM(windows, show_window) {}
+    ShowWindow(WindowSystem& windows, ShowState& show) : SSHOWFORM(windows, show_window), show(show) {}
 
     Form SSHOWFORM;
     Control& Picture1 = SSHOWFORM["Picture1"];
@@ -61,6 +61,7 @@ struct ShowWindow {
     Control& Image1 = SSHOWFORM["Image1"];
     Control& Image2 = SSHOWFORM["Image2"];
     Control& Image3 = SSHOWFORM["Image3"];
+    ShowState& show;
     bool in_display_step = false;  // a failure message may be open while ticks fall due
 };
 
@@ -87,9 +88,9 @@ double round_even(double value) { return std::nearbyint(value); }
 
 // The fit of a picture cell applied to the display area, computed wide: a screen of 2560
 // pixels is 38,400 twips, beyond a 16-bit product.
-void fit_to_area(const Program& p, ShowWindow& w)
+void fit_to_area(ShowWindow& w)
 {
-    const ShowState& s = p.show;
+    const ShowState& s = w.show;
     const Twips pw = w.Image2.Width, ph = w.Image2.Height;
     const Twips W = s.area_w, H = s.area_h, T = s.area_top;
     if (ph < H && pw < W) {
@@ -115,7 +116,7 @@ void fit_to_area(const Program& p, ShowWindow& w)
 void display_step(Program& p, ShowWindow& w)
 {
     const MainWindow& m = p.main;
-    ShowState& s = p.show;
+    ShowState& s = w.show;
     w.Image1.Picture = w.Image3.Picture();
     w.Image1.Top = s.area_top;
     w.Image1.Left = 0;
@@ -135,7 +136,7 @@ void display_step(Program& p, ShowWindow& w)
         w.Image2.Picture = m.Image5.Picture();
     }
     w.Label5.Caption = format_number(twips_to_pixels(w.Image2.Width)) + "×" + format_number(twips_to_pixels(w.Image2.Height));
-    fit_to_area(p, w);
+    fit_to_area(w);
     w.Image1.Picture = w.Image2.Picture();
     ++s.show_index;
 }
@@ -144,7 +145,7 @@ void show_speed(ShowWindow& w) { w.Label7.Caption = "ﾁｪﾝｼﾞｽﾋﾟｰ
 
 void Form_Load(Program& p, ShowWindow& w)
 {
-    ShowState& s = p.show;
+    ShowState& s = w.show;
     s = ShowState{};
     const ScreenSize screen = p.desktop.screen_size();
     w.SSHOWFORM.window.Left = 0;
@@ -175,14 +176,14 @@ void Timer1_Timer(Program& p, ShowWindow& w)
 {
     if (w.in_display_step)
         return;
-    if (p.show.show_index == p.main.File1.ListCount())
-        p.show.show_index = 0;
+    if (w.show.show_index == p.main.File1.ListCount())
+        w.show.show_index = 0;
     display_step(p, w);
 }
 
 void Command1_Click(Program& p, ShowWindow& w)
 {
-    ShowState& s = p.show;
+    ShowState& s = w.show;
     if (!s.show_stopped) {
         w.Timer1.Interval = 0;
         w.Timer1.Enabled = false;
@@ -204,9 +205,9 @@ void HScroll1_Change(ShowWindow& w)
 
 }  // namespace
 
-void SHOW_S_Click(Program& p)
+void SHOW_S_Click(Program& p, ShowState& show)
 {
-    ShowWindow w(p.windows);
+    ShowWindow w(p.windows, show);
     w.SSHOWFORM.Load = [&] { Form_Load(p, w); };
     w.Timer1.Timer = [&] { Timer1_Timer(p, w); };
     w.Command1.Click = [&] { Command1_Click(p, w); };

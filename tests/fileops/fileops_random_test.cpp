@@ -20,12 +20,12 @@
 #include <set>
 #include <sstream>
 
-#include "app/helpers.h"
-#include "app/program.h"
+#include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/system/directory.h"
+#include "program/file_names.h"
 
 namespace pixolo {
 namespace {
@@ -99,13 +99,14 @@ public:
         fs::current_path(dirs_[0]);
         desktop_.add_drive({{root_.string(), root_.string()}, true});
         desktop_.set_modal_driver([this](Form& form) { drive_modal(form); });
-        program_ = std::make_unique<Program>(desktop_);
-        start_program(*program_);
+        application_ = std::make_unique<Application>(desktop_);
+        program_ = &application_->program;
+        start_program(*application_);
     }
 
     ~RandomRun()
     {
-        program_.reset();
+        application_.reset();
         fs::current_path(saved_cwd_);
         if (saved_data_home_)
             setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
@@ -253,7 +254,7 @@ private:
             return what + ", cancelled";
         expect_nothing_selected();
         const bool same_dir = copied_to_->parent_path() == fs::path(source_).parent_path();
-        EXPECT_EQ(program_->same_dir, same_dir ? 1 : 0);
+        EXPECT_EQ(application_->move_copy.same_dir, same_dir ? 1 : 0);
         if (delete_answer_ == Answer::yes)
             trash(source_);
         if (same_dir && !single_adds)
@@ -525,7 +526,8 @@ private:
     std::array<fs::path, 2> dirs_;
     std::optional<std::string> saved_data_home_;
     HeadlessDesktop desktop_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<Application> application_;
+    Program* program_ = nullptr;
 
     std::map<std::string, std::string> files_;  // every file of both directories: its content's hash
     std::multiset<std::string> trashed_;        // the hashes of the deleted files

@@ -15,14 +15,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/program.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
 #include "fileops/clipboard.h"
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 #include "platform/picture/load.h"
 #include "platform/qt/qt_desktop.h"
+#include "program/program.h"
 
 namespace pixolo::testing {
 namespace {

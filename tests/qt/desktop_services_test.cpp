@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 #include "platform/qt/qt_desktop.h"
 
 namespace pixolo::testing {

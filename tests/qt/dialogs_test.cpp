@@ -27,14 +27,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "about/about.h"
-#include "app/program.h"
+#include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/picture_widget.h"
 #include "platform/qt/qt_desktop.h"
 #include "qt_test_support.h"
-#include "settings/settings_dialog.h"
 #include "slideshow/slideshow.h"
 #include "started_program.h"
 
@@ -73,11 +71,12 @@ struct DialogFolder {
 };
 
 struct DialogProgram {
-    DialogProgram() : program(desktop) { start_past_the_splash(program); }
+    DialogProgram() : application(desktop) { start_past_the_splash(application); }
 
     DialogFolder folder;
     QtDesktop desktop;
-    Program program;
+    Application application;
+    Program& program = application.program;
 };
 
 
@@ -94,11 +93,11 @@ QString widget_text(const QWidget& widget)
     return {};
 }
 
-// How a window is opened: the program's handler of its menu command and, for the browse
-// dialog, the settings dialog's button that opens it from there; the button that closes it.
+// How a window is opened: the main window's menu command and, for the browse dialog, the
+// settings dialog's button that opens it from there; the button that closes it.
 struct Opening {
     const char* form;
-    void (*open)(Program&);
+    const char* menu_item;
     const char* close_button;
     const char* settings_button = nullptr;
 };
@@ -109,10 +108,10 @@ void click(FormWindow& window, const char* button)
 }
 
 const Opening openings[] = {
-    {"KANKYOU", KANK_Click, "k_canc"},
-    {"sansyou", KANK_Click, "san_can", "k_san1"},
-    {"ABOUTFORM", About_Click, "Command1"},
-    {"SSHOWFORM", SHOW_S_Click, "Command4"},
+    {"KANKYOU", "KANK", "k_canc"},
+    {"sansyou", "KANK", "san_can", "k_san1"},
+    {"ABOUTFORM", "About", "Command1"},
+    {"SSHOWFORM", "SHOW_S", "Command4"},
 };
 
 class Dialogs : public ::testing::Test {
@@ -150,7 +149,7 @@ protected:
         } else {
             QTimer::singleShot(0, look_then_close);
         }
-        opening.open(started->program);
+        started->program.windows.user_click(started->program.main.form[opening.menu_item]);
         EXPECT_TRUE(looked) << name << " did not open";
         EXPECT_EQ(started->program.windows.find_open(name), nullptr) << name << " stayed open";
         if (Form* settings = started->program.windows.find_open("KANKYOU"))  // so the next test can open it
@@ -413,11 +412,11 @@ TEST_F(Dialogs, SlideShowDropsATickThatFallsDueWhileAMessageIsOpen)
     while_open(slide_show(), [](Form& form, FormWindow&) {
         Program& p = started->program;
         Control& timer = form["Timer1"];
-        ASSERT_EQ(p.show.show_index, 1);  // A.BMP at once
+        ASSERT_EQ(started->application.show.show_index, 1);  // A.BMP at once
         int index_in_box = -1, index_after_late_tick = -1;
         bool second_box = false;
         BoxAnswerer answerer([&](QMessageBox& box) {
-            index_in_box = p.show.show_index;
+            index_in_box = started->application.show.show_index;
             // Answers a second box, should the late tick open one, so the test cannot hang.
             QTimer nested;
             QObject::connect(&nested, &QTimer::timeout, [&] {
@@ -429,7 +428,7 @@ TEST_F(Dialogs, SlideShowDropsATickThatFallsDueWhileAMessageIsOpen)
             nested.start(0);
             p.windows.tick(timer);  // as the timer would, from the box's event loop
             nested.stop();
-            index_after_late_tick = p.show.show_index;
+            index_after_late_tick = started->application.show.show_index;
             QTest::keyClick(&box, Qt::Key_Return);
         });
         p.windows.tick(timer);  // B.BMP, which is no picture
@@ -439,10 +438,10 @@ TEST_F(Dialogs, SlideShowDropsATickThatFallsDueWhileAMessageIsOpen)
         EXPECT_FALSE(second_box);
         EXPECT_EQ(index_in_box, 1);
         EXPECT_EQ(index_after_late_tick, 1);
-        EXPECT_EQ(p.show.show_index, 2);
+        EXPECT_EQ(started->application.show.show_index, 2);
         EXPECT_EQ(form["Label5"].Caption(), "32×32");
         p.windows.tick(timer);  // wraps to A.BMP
-        EXPECT_EQ(p.show.show_index, 1);
+        EXPECT_EQ(started->application.show.show_index, 1);
         EXPECT_EQ(form["Label4"].Caption(), "A.BMP");
     });
 }
@@ -464,7 +463,7 @@ TEST_F(Dialogs, SettingsDialogTakesWhatTheWidgetsHold)
         looked = true;
         click(window, "k_ok");
     });
-    KANK_Click(p);
+    p.windows.user_click(p.main.KANK);
     ASSERT_TRUE(looked);
     EXPECT_EQ(p.windows.find_open("KANKYOU"), nullptr);
     EXPECT_EQ(p.settings.show_interval, "2500");
@@ -492,7 +491,7 @@ TEST(SlideShowOfNothing, ShowsAnEmptyAreaAndTicksDoNothing)
             p.windows.tick(form["Timer1"]);
         QApplication::processEvents();
         looked = true;
-        EXPECT_EQ(p.show.show_index, 0);
+        EXPECT_EQ(started.application.show.show_index, 0);
         EXPECT_TRUE(form["Image1"].Picture().empty());
         EXPECT_EQ(form["Label4"].Caption(), "");
         EXPECT_EQ(form["Label5"].Caption(), "");
@@ -502,7 +501,7 @@ TEST(SlideShowOfNothing, ShowsAnEmptyAreaAndTicksDoNothing)
         if (Form* still = p.windows.find_open("SSHOWFORM"))
             p.windows.unload(*still);
     });
-    SHOW_S_Click(p);
+    SHOW_S_Click(p, started.application.show);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(box);
     EXPECT_EQ(p.windows.find_open("SSHOWFORM"), nullptr);

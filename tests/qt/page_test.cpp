@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/picture_widget.h"
@@ -74,11 +74,12 @@ struct PictureFolder {
 };
 
 struct PageProgram {
-    PageProgram() : program(desktop) { start_past_the_splash(program); }
+    PageProgram() : application(desktop) { start_past_the_splash(application); }
 
     PictureFolder folder;
     QtDesktop desktop;
-    Program program;
+    Application application;
+    Program& program = application.program;
 };
 
 class Page : public ::testing::Test {

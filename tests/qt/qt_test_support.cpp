@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/program.h"
+#include "app/application.h"
 
 namespace pixolo::testing {
 
@@ -32,19 +32,20 @@ bool has_widget(const Control& control)
 
 QString name_of(const Control& control) { return QString::fromStdString(control.display_name()); }
 
-void start_past_the_splash(Program& program, const std::function<void(Form&)>& on_splash)
+void start_past_the_splash(Application& application, const std::function<void(Form&)>& on_splash)
 {
+    WindowSystem& windows = application.program.windows;
     QTimer splash_watch;
     QObject::connect(&splash_watch, &QTimer::timeout, [&] {
-        Form* splash = program.windows.find_open("Form1");
+        Form* splash = windows.find_open("Form1");
         if (!splash)
             return;
         if (on_splash)
             on_splash(*splash);
-        program.windows.tick((*splash)["Timer1"]);
+        windows.tick((*splash)["Timer1"]);
     });
     splash_watch.start(0);
-    start_program(program);
+    start_program(application);
 }
 
 BoxAnswerer::BoxAnswerer(std::function<void(QMessageBox&)> answer) : answer_(std::move(answer))

@@ -14,7 +14,7 @@
 
 namespace pixolo {
 class Form;
-struct Program;
+struct Application;
 }
 
 namespace pixolo::testing {
@@ -37,7 +37,7 @@ QString name_of(const Control& control);
 
 // Starts the program, letting the splash's timer fall due at once instead of after two
 // seconds: its own handler closes it, as it would. `on_splash` sees it first.
-void start_past_the_splash(Program& program, const std::function<void(Form&)>& on_splash = {});
+void start_past_the_splash(Application& application, const std::function<void(Form&)>& on_splash = {});
 
 // Answers the next message box that opens; it looks from the box's own event loop, since
 // the code that opened the box does not return until it is answered.

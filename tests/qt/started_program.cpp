@@ -34,9 +34,9 @@ ProgramFolder::ProgramFolder()
     QDir::setCurrent(dir.path());
 }
 
-StartedProgram::StartedProgram() : program(desktop)
+StartedProgram::StartedProgram() : application(desktop)
 {
-    start_past_the_splash(program, [this](Form& splash) { this->splash = seen(*desktop.window_of(splash)); });
+    start_past_the_splash(application, [this](Form& splash) { this->splash = seen(*desktop.window_of(splash)); });
 }
 
 QMainWindow& StartedProgram::main_window() const { return *desktop.window_of(program.main.form); }

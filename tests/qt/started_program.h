@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "platform/qt/qt_desktop.h"
 
 class QMainWindow;
@@ -33,7 +33,8 @@ struct StartedProgram {
 
     ProgramFolder folder;
     QtDesktop desktop;
-    Program program;
+    Application application;
+    Program& program = application.program;
     SplashSeen splash;
 
     QMainWindow& main_window() const;

@@ -265,10 +265,10 @@ bool Runner::lies_under(const Line& line, const Form& modal) const
     if (!targeting.contains(command))
         return false;
     const std::string name = form_of(line.words[1]);
-    if (!windows.contains(name) || name == modal.Name || !program_)
+    if (!windows.contains(name) || name == modal.Name || !application_)
         return false;
-    const Form* form = program_->windows.find_open(name);
-    return form && program_->windows.modal_above(*form);
+    const Form* form = application_->program.windows.find_open(name);
+    return form && application_->program.windows.modal_above(*form);
 }
 
 void Runner::execute(const Line& line)
@@ -307,9 +307,9 @@ Form& Runner::open_form(const std::string& name) const
 {
     if (!windows.contains(name))
         throw Failure("the program has no window " + name);
-    if (!program_)
+    if (!application_)
         throw Failure("the program has not started");
-    Form* form = program_->windows.find_open(name);
+    Form* form = application_->program.windows.find_open(name);
     if (!form)
         throw Failure("window " + name + " is not open");
     return *form;
@@ -337,7 +337,7 @@ Control& Runner::control(const std::string& target) const
 Control& Runner::clickable(const std::string& target) const
 {
     Control& c = control(target);
-    if (!program_->windows.accepts_input(c))
+    if (!application_->program.windows.accepts_input(c))
         throw Failure(target + " is not clickable");
     return c;
 }
@@ -389,7 +389,7 @@ void Runner::setup(const std::vector<std::string>& w)
 
 void Runner::start()
 {
-    if (program_)
+    if (application_)
         throw Failure("the program has already started");
     fs::current_path(start_dir_);
     // Deleted files go to a trash inside the sandbox, not to the trash of whoever runs tests.
@@ -398,9 +398,9 @@ void Runner::start()
     setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     if (!drives_declared_)
         desktop_.add_drive({{root_, root_}, true});
-    program_ = std::make_unique<Program>(desktop_);
+    application_ = std::make_unique<Application>(desktop_);
     try {
-        start_program(*program_);
+        start_program(*application_);
     } catch (const ProgramEnded&) {
         ended_ = true;
     }
@@ -420,30 +420,30 @@ void Runner::act(const std::vector<std::string>& w)
         return desktop_.wait(parse_int(w[1], "a wait"));
     try {
         if (command == "click") {
-            program_->windows.user_click(clickable(w[1]));
+            application_->program.windows.user_click(clickable(w[1]));
         } else if (command == "dblclick") {
             Control& c = clickable(w[1]);
-            program_->windows.user_click(c);
-            program_->windows.user_double_click(c);
+            application_->program.windows.user_click(c);
+            application_->program.windows.user_double_click(c);
         } else if (command == "choose") {
             Control& c = clickable(w[1]);
             const auto& items = c.items();
             const auto item = std::find(items.begin(), items.end(), w[2]);
             if (item == items.end())
                 throw Failure(w[1] + " has no item " + shown(w[2]));
-            program_->windows.user_choose(c, static_cast<int>(item - items.begin()));
+            application_->program.windows.user_choose(c, static_cast<int>(item - items.begin()));
         } else if (command == "type") {
-            program_->windows.user_type(clickable(w[1]), w[2]);
+            application_->program.windows.user_type(clickable(w[1]), w[2]);
         } else if (command == "set") {
             const auto dot = w[1].rfind('.');
             if (dot == std::string::npos || w[1].substr(dot + 1) != "Value")
                 throw Failure("a user can only move a scroll bar's Value");
-            program_->windows.user_scroll(clickable(w[1].substr(0, dot)), parse_int(w[2], "a value"));
+            application_->program.windows.user_scroll(clickable(w[1].substr(0, dot)), parse_int(w[2], "a value"));
         } else if (command == "close") {
             Form& form = open_form(w[1]);
             if (!form.control_box)
                 throw Failure("window " + w[1] + " has no close command");
-            program_->windows.close(form);
+            application_->program.windows.close(form);
         }
     } catch (const ProgramEnded&) {
         ended_ = true;
@@ -470,11 +470,11 @@ void Runner::check_value(const std::string& target, const std::string& expected)
         const std::string owner = target.substr(0, dot);
         const std::string property = target.substr(dot + 1);
         const Control& c = owner.find('.') == std::string::npos ? open_form(owner).window : control(owner);
-        actual = read_property(*program_, c, property);
+        actual = read_property(application_->program, c, property);
     } else {
-        if (!program_)
+        if (!application_)
             throw Failure("the program has not started");
-        actual = read_variable(*program_, target);
+        actual = read_variable(*application_, target);
     }
     if (!same_value(expected, actual))
         throw Failure("expected " + target + " " + shown(expected) + ", found " + shown(actual));
@@ -535,7 +535,7 @@ void Runner::check(const std::vector<std::string>& w)
     } else if (command == "expect-open" || command == "expect-closed") {
         if (!windows.contains(w[1]))
             throw Failure("the program has no window " + w[1]);
-        const bool open = program_ && program_->windows.find_open(w[1]);
+        const bool open = application_ && application_->program.windows.find_open(w[1]);
         if (open != (command == "expect-open"))
             throw Failure("expected " + w[1] + (open ? " closed, found it open" : " open, found it closed"));
     } else if (command == "expect-ended") {

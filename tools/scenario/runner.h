@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "app/application.h"
 #include "platform/headless/headless_desktop.h"
 
 namespace pixolo::scenario {
@@ -59,7 +59,7 @@ private:
     std::string start_dir_;
     bool drives_declared_ = false;
     HeadlessDesktop desktop_;
-    std::unique_ptr<Program> program_;
+    std::unique_ptr<Application> application_;
     bool ended_ = false;
 };
 

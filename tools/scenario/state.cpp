@@ -6,7 +6,7 @@
 #include <set>
 
 #include "failure.h"
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 namespace pixolo::scenario {
 
@@ -95,32 +95,32 @@ std::string joined(const std::vector<std::string>& items)
     return text;
 }
 
-using VariableReader = std::function<std::string(const Program&)>;
+using VariableReader = std::function<std::string(const Application&)>;
 
 const std::map<std::string, VariableReader>& variable_readers()
 {
-    using P = const Program&;
-    auto number = [](auto member) { return [member](P p) { return std::to_string(member(p)); }; };
+    using P = const Application&;
+    auto number = [](auto member) { return [member](P a) { return std::to_string(member(a)); }; };
     static const std::map<std::string, VariableReader> readers = {
-        {"view_mode", number([](P p) { return p.view_mode; })},
-        {"next_index", number([](P p) { return p.page.next_index; })},
-        {"added_singly", number([](P p) { return p.page.added_singly; })},
-        {"dir_loaded_once", number([](P p) { return p.page.dir_loaded_once; })},
-        {"page_paths", [](P p) { return joined(p.page.page_paths); }},
-        {"selected_cell", number([](P p) { return p.selection.selected_cell; })},
-        {"selected_path", [](P p) { return p.selection.selected_path; }},
-        {"selection_off", number([](P p) { return p.selection.selection_off; })},
-        {"copy_cancelled", number([](P p) { return p.copy_cancelled; })},
-        {"same_dir", number([](P p) { return p.same_dir; })},
-        {"browse_target", number([](P p) { return p.browse_target; })},
-        {"clip_format", number([](P p) { return p.settings.clip_format; })},
-        {"show_index", number([](P p) { return p.show.show_index; })},
-        {"show_stopped", [](P p) { return std::string(p.show.show_stopped ? "True" : "False"); }},
-        {"settings.picture_program", [](P p) { return p.settings.picture_program; }},
-        {"settings.icon_program", [](P p) { return p.settings.icon_program; }},
-        {"settings.show_interval", [](P p) { return p.settings.show_interval; }},
-        {"settings.start_mode", [](P p) { return p.settings.start_mode; }},
-        {"settings.clip_format_text", [](P p) { return p.settings.clip_format_text; }},
+        {"view_mode", number([](P a) { return a.program.view_mode; })},
+        {"next_index", number([](P a) { return a.program.page.next_index; })},
+        {"added_singly", number([](P a) { return a.program.page.added_singly; })},
+        {"dir_loaded_once", number([](P a) { return a.program.page.dir_loaded_once; })},
+        {"page_paths", [](P a) { return joined(a.program.page.page_paths); }},
+        {"selected_cell", number([](P a) { return a.program.selection.selected_cell; })},
+        {"selected_path", [](P a) { return a.program.selection.selected_path; }},
+        {"selection_off", number([](P a) { return a.program.selection.selection_off; })},
+        {"copy_cancelled", number([](P a) { return a.move_copy.copy_cancelled; })},
+        {"same_dir", number([](P a) { return a.move_copy.same_dir; })},
+        {"browse_target", number([](P a) { return a.settings_dialog.browse_target; })},
+        {"clip_format", number([](P a) { return a.program.settings.clip_format; })},
+        {"show_index", number([](P a) { return a.show.show_index; })},
+        {"show_stopped", [](P a) { return yes_no(a.show.show_stopped); }},
+        {"settings.picture_program", [](P a) { return a.program.settings.picture_program; }},
+        {"settings.icon_program", [](P a) { return a.program.settings.icon_program; }},
+        {"settings.show_interval", [](P a) { return a.program.settings.show_interval; }},
+        {"settings.start_mode", [](P a) { return a.program.settings.start_mode; }},
+        {"settings.clip_format_text", [](P a) { return a.program.settings.clip_format_text; }},
     };
     return readers;
 }
@@ -154,13 +154,13 @@ std::string read_property(const Program& program, const Control& control, const 
     return it->second.read(program, control);
 }
 
-std::string read_variable(const Program& program, const std::string& name)
+std::string read_variable(const Application& application, const std::string& name)
 {
     const auto& readers = variable_readers();
     const auto it = readers.find(name);
     if (it == readers.end())
         throw Failure("the program has no variable " + name);
-    return it->second(program);
+    return it->second(application);
 }
 
 std::string clipboard_text(const std::optional<ClipContent>& clipboard)

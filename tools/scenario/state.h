@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "app/application.h"
 
 namespace pixolo::scenario {
 
@@ -13,7 +13,7 @@ namespace pixolo::scenario {
 std::string read_property(const Program& program, const Control& control, const std::string& property);
 
 // The program variable's value; Failure when the program has no variable of that name.
-std::string read_variable(const Program& program, const std::string& name);
+std::string read_variable(const Application& application, const std::string& name);
 
 // "empty", or what the clipboard holds as "KIND WxH": bitmap or metafile, its natural size.
 std::string clipboard_text(const std::optional<ClipContent>& clipboard);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/faults.h"
+#include "platform/base/faults.h"
+#include "platform/ui/desktop.h"
 
 namespace pixolo {
 

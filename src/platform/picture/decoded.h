@@ -4,7 +4,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace pixolo::picture {
 

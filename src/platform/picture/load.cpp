@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/faults.h"
+#include "platform/base/faults.h"
+#include "platform/base/posix.h"
 #include "platform/picture/bmp.h"
 #include "platform/picture/ico.h"
 #include "platform/picture/wmf.h"
@@ -57,23 +58,9 @@ Decoded<Picture> decode_source(const Source& source, const Limits& limits)
     return refused("unknown_format");
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 Decoded<Source> map_file(const std::string& path, const Limits& limits)
 {
-    const FileDescriptor file(path);
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (file.get() < 0 || fstat(file.get(), &info) != 0)
         return refused("cannot_open_file");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/picture/decoded.h"
 #include "platform/picture/limits.h"
 #include "platform/picture/picture.h"

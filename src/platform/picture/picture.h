@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/twips.h"
 #include "platform/picture/row_sink.h"
-#include "platform/ui/twips.h"
 
 namespace pixolo {
 

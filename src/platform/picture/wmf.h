@@ -27,11 +27,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/twips.h"
 #include "platform/picture/byte_reader.h"
 #include "platform/picture/canvas.h"
 #include "platform/picture/decoded.h"
 #include "platform/picture/limits.h"
-#include "platform/ui/twips.h"
 
 namespace pixolo::picture {
 

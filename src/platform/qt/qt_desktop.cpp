@@ -20,10 +20,10 @@
 #include <QStorageInfo>
 #include <QUrl>
 
-#include "platform/drives.h"
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/text.h"
+#include "platform/system/drives.h"
 
 namespace pixolo {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
 class QWidget;
 

@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/faults.h"
+#include "platform/base/faults.h"
+#include "platform/base/posix.h"
 #include "platform/system/directory.h"
 
 namespace pixolo::system {
@@ -18,49 +19,10 @@ namespace {
 
 constexpr std::size_t block_size = 1 << 20;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, reporting what a deferred write error the system kept until then.
-    Status close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? Status{} : Status{error_kind(errno)};
-    }
-
-private:
-    int fd_;
-};
-
-Status last_error() { return error_kind(errno); }
-
 bool same_file(const struct stat& a, const std::string& path)
 {
     struct stat b {};
     return stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-Status write_all(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return last_error();
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return {};
 }
 
 Status copy_content(int from, int to)
@@ -76,7 +38,7 @@ Status copy_content(int from, int to)
             return {};
         if (const auto kind = injected_failure(Operation::copy_write))
             return *kind;
-        if (const Status written = write_all(to, block.data(), static_cast<std::size_t>(count)); !written)
+        if (const Status written = write_all(to, std::string_view(block.data(), static_cast<std::size_t>(count))); !written)
             return written;
     }
 }
@@ -150,7 +112,7 @@ bool move_to_home_trash(const std::string& path)
             ::unlink(record_path.c_str());
             continue;
         }
-        const bool moved = write_all(out.get(), record.data(), record.size()) && out.close() &&
+        const bool moved = write_all(out.get(), record) && out.close() &&
                            ::rename(path.c_str(), target.c_str()) == 0;
         if (!moved)
             ::unlink(record_path.c_str());
@@ -160,23 +122,6 @@ bool move_to_home_trash(const std::string& path)
 }
 
 }  // namespace
-
-ErrorKind error_kind(int error_number)
-{
-    switch (error_number) {
-    case ENOMEM:
-        return ErrorKind::out_of_memory;
-    case ENOSPC:
-    case EDQUOT:
-        return ErrorKind::disk_full;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return ErrorKind::path_access;
-    default:
-        return ErrorKind::other;
-    }
-}
 
 Status delete_file(const std::string& path)
 {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace pixolo::system {
 
@@ -15,8 +15,5 @@ Status delete_file(const std::string& path);
 // file beside the destination and renamed over it only when complete, so a failed copy
 // leaves the destination as it was. A copy onto the source itself is refused.
 Status copy_file(const std::string& source, const std::string& destination);
-
-// The failure kind of a system error number.
-ErrorKind error_kind(int error_number);
 
 }  // namespace pixolo::system

@@ -73,23 +73,6 @@ Converter& cp932_encoder()
     return encoder;
 }
 
-ErrorKind kind_from_errno(int error)
-{
-    switch (error) {
-    case ENOMEM:
-        return ErrorKind::out_of_memory;
-    case ENOSPC:
-    case EDQUOT:
-        return ErrorKind::disk_full;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrorKind::path_access;
-    default:
-        return ErrorKind::other;
-    }
-}
-
 Result<std::string> read_at_most(int descriptor, std::size_t limit)
 {
     std::string content;
@@ -99,7 +82,7 @@ Result<std::string> read_at_most(int descriptor, std::size_t limit)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return kind_from_errno(errno);
+            return last_error();
         if (count == 0)
             return content;
         if (content.size() + static_cast<std::size_t>(count) > limit)
@@ -112,7 +95,7 @@ Result<std::string> read_regular_file(int descriptor)
 {
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
-        return kind_from_errno(errno);
+        return last_error();
     // A directory cannot be read and a device may never end; neither is a text file.
     if (!S_ISREG(status.st_mode))
         return ErrorKind::other;
@@ -123,33 +106,18 @@ Result<std::string> read_regular_file(int descriptor)
 Result<std::string> read_whole_file(const std::string& path)
 {
     // Without O_NONBLOCK a FIFO in the file's place would hold open() until a writer came.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return kind_from_errno(errno);
-    Result<std::string> content = read_regular_file(descriptor);
-    ::close(descriptor);
-    return content;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid())
+        return last_error();
+    return read_regular_file(file.get());
 }
 
-Result<int> create_or_truncate(const std::string& path)
+Result<Descriptor> create_or_truncate(const std::string& path)
 {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return kind_from_errno(errno);
-    return descriptor;
-}
-
-Status write_all(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return kind_from_errno(errno);
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return {};
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.valid())
+        return last_error();
+    return file;
 }
 
 // Returns the line starting at `position` and moves `position` past its end: CR LF, a lone
@@ -191,33 +159,13 @@ Result<TextFile> TextFile::open(const std::string& path, Mode mode, Operation op
             return content.kind();
         file.content_ = std::move(*content);
     } else {
-        Result<int> descriptor = create_or_truncate(path);
+        Result<Descriptor> descriptor = create_or_truncate(path);
         if (!descriptor)
             return descriptor.kind();
-        file.descriptor_ = *descriptor;
+        file.descriptor_ = std::move(*descriptor);
     }
     return file;
 }
-
-TextFile::TextFile(TextFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      content_(std::exchange(other.content_, {})),
-      position_(std::exchange(other.position_, 0))
-{
-}
-
-TextFile& TextFile::operator=(TextFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        descriptor_ = std::exchange(other.descriptor_, -1);
-        content_ = std::exchange(other.content_, {});
-        position_ = std::exchange(other.position_, 0);
-    }
-    return *this;
-}
-
-TextFile::~TextFile() { close(); }
 
 bool TextFile::at_end() const { return position_ >= content_.size(); }
 
@@ -237,24 +185,16 @@ Result<std::string> TextFile::read_line()
 
 Status TextFile::write_line(std::string_view utf8)
 {
-    if (descriptor_ < 0)
+    if (!descriptor_.valid())
         return ErrorKind::other;
     std::optional<std::string> bytes = utf8_to_cp932(utf8);
     if (!bytes)
         return ErrorKind::other;
     bytes->append("\r\n");
-    return write_all(descriptor_, *bytes);
+    return write_all(descriptor_.get(), *bytes);
 }
 
-Status TextFile::close()
-{
-    if (descriptor_ < 0)
-        return {};
-    // Some file systems (network ones, for instance) report a failed write only at close.
-    int result = ::close(std::exchange(descriptor_, -1));
-    if (result != 0)
-        return kind_from_errno(errno);
-    return {};
-}
+// Some file systems (network ones, for instance) report a failed write only at close.
+Status TextFile::close() { return descriptor_.close(); }
 
 }  // namespace pixolo::system

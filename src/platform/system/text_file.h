@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.h"
-#include "platform/faults.h"
+#include "platform/base/error.h"
+#include "platform/base/faults.h"
+#include "platform/base/posix.h"
 
 namespace pixolo::system {
 
@@ -27,9 +28,7 @@ public:
     enum class Mode { read, replace };   // replace: create or truncate
     // `op` names the platform operation for fault injection (Operation::read_ini, Operation::save).
     static Result<TextFile> open(const std::string& path, Mode mode, Operation op);
-    TextFile(TextFile&& other) noexcept;
-    TextFile& operator=(TextFile&& other) noexcept;
-    ~TextFile();   // closes, dropping any failure; call close() to hear of it
+    // Destruction closes, dropping any failure; call close() to hear of it.
 
     bool at_end() const;                 // read mode: no more bytes to read
     // A refused line is still consumed, so a caller looping until at_end() always finishes.
@@ -42,7 +41,7 @@ public:
 private:
     TextFile() = default;
 
-    int descriptor_ = -1;   // replace mode only: a read-mode file is read whole by open
+    Descriptor descriptor_;   // replace mode only: a read-mode file is read whole by open
     std::string content_;
     std::size_t position_ = 0;
 };

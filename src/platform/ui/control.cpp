@@ -1,7 +1,7 @@
 #include "platform/ui/control.h"
 
-#include "platform/desktop.h"
 #include "platform/system/directory.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/window_system.h"
 

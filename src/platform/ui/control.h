@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/twips.h"
 #include "platform/picture/picture.h"
-#include "platform/ui/twips.h"
 
 namespace pixolo {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/desktop.h"
-#include "platform/drives.h"
+#include "platform/system/drives.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/window_system.h"
 
 namespace pixolo {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
 namespace pixolo {
 

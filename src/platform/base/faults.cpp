@@ -1,4 +1,4 @@
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 
 namespace pixolo {
 

@@ -1,4 +1,4 @@
-#include "app/artwork.h"
+#include "program/artwork.h"
 
 #include <algorithm>
 

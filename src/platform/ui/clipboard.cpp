@@ -1,9 +1,9 @@
-#include "platform/clipboard.h"
+#include "platform/ui/clipboard.h"
 
 #include <QPainter>
 #include <cmath>
 
-#include "platform/faults.h"
+#include "platform/base/faults.h"
 #include "platform/picture/limits.h"
 #include "platform/ui/control.h"
 

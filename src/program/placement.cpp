@@ -1,13 +1,9 @@
-#include "app/helpers.h"
+#include "program/placement.h"
 
+#include "platform/ui/desktop.h"
 #include "platform/ui/window_system.h"
 
 namespace pixolo {
-
-std::string base_name(std::string_view name)
-{
-    return std::string(name.substr(0, name.size() < 4 ? 0 : name.size() - 4));
-}
 
 void centre_on_screen(Form& form)
 {

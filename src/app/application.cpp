@@ -1,26 +1,23 @@
-#include "app/program.h"
+#include "app/application.h"
 
-#include "app/artwork.h"
+#include "about/about.h"
 #include "app/exit.h"
 #include "app/startup.h"
 #include "browse/navigation.h"
 #include "browse/pages.h"
 #include "browse/selection.h"
 #include "browse/views.h"
-#include "about/about.h"
 #include "fileops/clipboard.h"
 #include "fileops/delete.h"
-#include "fileops/move_copy.h"
-#include "settings/settings_dialog.h"
-#include "slideshow/slideshow.h"
 
 namespace pixolo {
 
 namespace {
 
 // Every event of the main window and the handler it runs.
-void route_events(Program& p)
+void route_events(Application& a)
 {
+    Program& p = a.program;
     MainWindow& m = p.main;
     m.form.Load = [&p] { Form_Load(p); };
     m.form.Unload = [&p](bool& cancel) { Form_Unload(p, cancel); };
@@ -42,26 +39,21 @@ void route_events(Program& p)
     m.CCP.Click = [&p] { CCP_Click(p); };
     m.del.Click = [&p] { del_Click(p); };
     m.del2.Click = [&p] { del2_Click(p); };
-    m.movcpy.Click = [&p] { movcpy_Click(p); };
-    m.movcpy2.Click = [&p] { movcpy2_Click(p); };
+    m.movcpy.Click = [&a] { movcpy_Click(a.program, a.move_copy); };
+    m.movcpy2.Click = [&a] { movcpy2_Click(a.program, a.move_copy); };
     m.e_xit.Click = [&p] { e_xit_Click(p); };
     m.e_xit2.Click = [&p] { e_xit2_Click(p); };
     m.bmp_v.Click = [&p] { bmp_v_Click(p); };
     m.ico_v.Click = [&p] { ico_v_Click(p); };
-    m.SHOW_S.Click = [&p] { SHOW_S_Click(p); };
-    m.KANK.Click = [&p] { KANK_Click(p); };
+    m.SHOW_S.Click = [&a] { SHOW_S_Click(a.program, a.show); };
+    m.KANK.Click = [&a] { KANK_Click(a.program, a.settings_dialog); };
     m.About.Click = [&p] { About_Click(p); };
 }
 
 }  // namespace
 
-Program::Program(Desktop& desktop) : desktop(desktop), windows(desktop), main(windows)
-{
-    main.form.Icon = Picture::from_image(application_icon());
-    main.Image5.Picture = Picture::from_image(placeholder_picture());
-    route_events(*this);
-}
+Application::Application(Desktop& desktop) : program(desktop) { route_events(*this); }
 
-void start_program(Program& program) { program.windows.show(program.main.form); }
+void start_program(Application& a) { a.program.windows.show(a.program.main.form); }
 
 }  // namespace pixolo

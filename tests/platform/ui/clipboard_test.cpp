@@ -1,7 +1,7 @@
 // The clipboard's rules shared by both desktops: which form a put picture takes, the picture
 // box's rendered image, and the headless desktop's clipboard with its injected failures.
 
-#include "platform/clipboard.h"
+#include "platform/ui/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #pragma once
-// The program's state: the settings record, the main window with the browsing state it owns,
-// and the flags through which modal dialogs report to their openers.
+// The state every handler shares: the settings record, and the main window with the browsing
+// state it owns. What a dialog keeps for itself lives with the dialog.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "app/settings.h"
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/window_system.h"
+#include "program/main_window.h"
+#include "program/settings.h"
 
 namespace pixolo {
 
@@ -37,14 +37,6 @@ struct CellGeometry {
     std::int16_t col_left[3] = {};
 };
 
-// One opening of the slide show.
-struct ShowState {
-    int show_index = 0;  // the file-list entry the next display step shows
-    std::string show_path;
-    bool show_stopped = false;
-    Twips area_top = 0, area_w = 0, area_h = 0;  // the display area below the control strip
-};
-
 struct Program {
     explicit Program(Desktop& desktop);
 
@@ -56,13 +48,6 @@ struct Program {
     PageState page;
     Selection selection;
     CellGeometry cells;
-    std::int16_t copy_cancelled = 0;
-    std::int16_t same_dir = 0;
-    std::int16_t browse_target = 0;
-    ShowState show;
 };
-
-// Loads the main window, which runs start-up, and shows it.
-void start_program(Program& program);
 
 }  // namespace pixolo

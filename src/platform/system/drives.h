@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
-
 namespace pixolo {
+
+// A mounted file system as the drive lists show it.
+struct DriveInfo {
+    std::string name;  // what the drive list shows and its Drive property reads
+    std::string root;  // its mount point
+};
 
 // The drive `path` lies on: the deepest one, where mounts nest; end() when none holds it.
 std::vector<DriveInfo>::const_iterator drive_holding(const std::vector<DriveInfo>& drives, const std::string& path);

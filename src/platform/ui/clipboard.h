@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 #include "platform/picture/picture.h"
 
 namespace pixolo {

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "platform/error.h"
+#include "platform/base/error.h"
+#include "platform/system/drives.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/control.h"
 
 namespace pixolo {
@@ -22,12 +23,6 @@ enum class Answer { ok = 1, yes = 6, no = 7 };
 
 struct ScreenSize {
     Twips width, height;
-};
-
-// A mounted file system as the drive lists show it.
-struct DriveInfo {
-    std::string name;  // what the drive list shows and its Drive property reads
-    std::string root;  // its mount point
 };
 
 class Desktop {

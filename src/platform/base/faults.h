@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/error.h"
+#include "platform/base/error.h"
 
 namespace pixolo {
 

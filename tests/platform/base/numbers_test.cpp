@@ -1,4 +1,4 @@
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "platform/system/drives.h"
 
 #include <filesystem>
 

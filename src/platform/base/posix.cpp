@@ -1,0 +1,62 @@
+#include "platform/base/posix.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+namespace pixolo {
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+Descriptor::~Descriptor() { close(); }
+
+int Descriptor::release() { return std::exchange(fd_, -1); }
+
+Status Descriptor::close()
+{
+    const int fd = release();
+    if (fd < 0 || ::close(fd) == 0)
+        return {};
+    return last_error();
+}
+
+Status write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return last_error();
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+ErrorKind error_kind(int error_number)
+{
+    switch (error_number) {
+    case ENOMEM:
+        return ErrorKind::out_of_memory;
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorKind::disk_full;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return ErrorKind::path_access;
+    default:
+        return ErrorKind::other;
+    }
+}
+
+ErrorKind last_error() { return error_kind(errno); }
+
+}  // namespace pixolo
