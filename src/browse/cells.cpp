@@ -24,36 +24,41 @@ void clear_picture_cell(Program& p, int i)
     image.Left = p.cells.col_left[i % 3];
 }
 
+// Three cases: a picture smaller than the cell both ways keeps its size; one whose height,
+// scaled to the cell's width, is taller than the cell takes the cell's height and a width
+// computed in steps of 100 twips; any other takes the cell's width and that scaled height.
+// Each is centred in the cell along the side it does not fill.
 Status fit_picture(Program& p, int i)
 {
     Control& image = p.main.Image3[i];
-    const Twips W = p.main.Image4.Width, H = p.main.Image4.Height;
-    const Twips BW = p.cells.cell_width, BH = p.cells.cell_height;
-    const Twips L0 = image.Left, T0 = image.Top;
-    if (W == 0)
+    const Twips width = p.main.Image4.Width, height = p.main.Image4.Height;
+    const Twips cell_width = p.cells.cell_width, cell_height = p.cells.cell_height;
+    const Twips cell_left = image.Left, cell_top = image.Top;
+    if (width == 0)
         return ErrorKind::other;
-    double S = round_even(H * BW / W);
-    if (H < BH && W < BW) {
-        image.Height = H;
-        image.Width = W;
-        image.Top = T0 + BH / 2 - H / 2;
-        image.Left = L0 + BW / 2 - W / 2;
-    } else if (S > BH) {
-        S = round_even(S / 100);
+    const double height_at_cell_width = round_even(height * cell_width / width);
+    if (height < cell_height && width < cell_width) {
+        image.Height = height;
+        image.Width = width;
+        image.Top = cell_top + cell_height / 2 - height / 2;
+        image.Left = cell_left + cell_width / 2 - width / 2;
+    } else if (height_at_cell_width > cell_height) {
         // A picture so tall that its width rounds to nothing is kept one step wide.
-        const double w = std::max(1.0, round_even((BW / 100) * (BH / 100) / S));
-        image.Width = w * 100;
-        image.Height = BH;
-        image.Left = L0 + BW / 2 - image.Width / 2;
+        const double steps = std::max(
+            1.0, round_even((cell_width / 100) * (cell_height / 100) / round_even(height_at_cell_width / 100)));
+        image.Width = steps * 100;
+        image.Height = cell_height;
+        image.Left = cell_left + cell_width / 2 - image.Width / 2;
     } else {
-        image.Width = BW;
-        image.Height = S;
-        image.Top = T0 + BH / 2 - S / 2;
+        image.Width = cell_width;
+        image.Height = height_at_cell_width;
+        image.Top = cell_top + cell_height / 2 - height_at_cell_width / 2;
     }
     return {};
 }
 
-void caption_size(Program& p, int i)
+// Ends cell i's caption "NAME (" with the loader picture's size in pixels: "640×480)".
+void append_size_to_caption(Program& p, int i)
 {
     Control& caption = p.main.Label5[i];
     caption.Caption = caption.Caption() + format_number(twips_to_pixels(p.main.Image4.Width)) + "×" +
@@ -69,7 +74,7 @@ Placement place_picture(Program& p, int i, const std::string& name, const std::s
     if (!picture)
         return {Placement::load, picture.kind()};
     p.main.Image4.Picture = *picture;
-    caption_size(p, i);
+    append_size_to_caption(p, i);
     if (const Status fitted = fit_picture(p, i); !fitted)
         return {Placement::fit, fitted.kind()};
     show_loaded_picture(p, i);

@@ -25,7 +25,7 @@ struct Placement {
 Placement place_picture(Program& program, int i, const std::string& name, const std::string& path);
 
 // Steps 3 to 5 of place_picture, for resuming after a failure with the placeholder loaded.
-void caption_size(Program& program, int i);
+void append_size_to_caption(Program& program, int i);
 void show_loaded_picture(Program& program, int i);
 
 }  // namespace pixolo

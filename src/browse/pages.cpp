@@ -43,7 +43,7 @@ void place_placeholder(Program& p, int j, Placement::Step failed_step)
 {
     p.main.Image4.Picture = p.main.Image5.Picture();
     if (failed_step == Placement::load)
-        caption_size(p, j);
+        append_size_to_caption(p, j);
     fit_picture(p, j);
     show_loaded_picture(p, j);
 }

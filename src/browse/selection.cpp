@@ -22,37 +22,44 @@ std::string launch_failure_text(ErrorKind kind)
 // The page path of cell i; a filled cell always has one.
 const std::string& path_of(const Program& p, int i) { return p.page.page_paths.at(static_cast<std::size_t>(i)); }
 
+// Cell i shows the selection: its caption red, its path selected, the file commands on.
+void mark(Program& p, int i)
+{
+    caption_of(p, i).BackColor = pure_red;
+    p.selection.selected_path = path_of(p, i);
+    enable_file_commands(p.main, true);
+}
+
+// Cell i keeps the selection but shows none: the window colour, no path, the commands off.
+void unmark(Program& p, int i)
+{
+    caption_of(p, i).BackColor = window_background;
+    p.selection.selected_path = "";
+    enable_file_commands(p.main, false);
+}
+
 }  // namespace
 
+// A click on the selected cell toggles its mark; a click on another cell moves the
+// selection there.
 void select_cell(Program& p, int i)
 {
     Selection& s = p.selection;
     if (p.page.added_singly == 0 && p.page.dir_loaded_once == 0)
         return;
-    Control& caption = caption_of(p, i);
-    if (caption.Caption().empty())
+    if (caption_of(p, i).Caption().empty())
         return;
-    std::int16_t selection_off = 0;
-    if (i == s.selected_cell && s.selection_off == 1) {
-        caption.BackColor = pure_red;
-        s.selected_path = path_of(p, i);
-        enable_file_commands(p.main, true);
-    } else if (i == s.selected_cell) {
-        caption.BackColor = window_background;
-        s.selected_path = "";
-        enable_file_commands(p.main, false);
-        selection_off = 1;
+    if (i == s.selected_cell) {
+        const bool taking_back = s.selection_off == 0;
+        taking_back ? unmark(p, i) : mark(p, i);
+        s.selection_off = taking_back ? 1 : 0;
+        return;
     }
-    s.selection_off = selection_off;
-    if (i != s.selected_cell) {
-        if (s.selected_cell > -1)
-            caption_of(p, s.selected_cell).BackColor = window_background;
-        s.selected_path = path_of(p, i);
-        caption.BackColor = pure_red;
-        s.selected_cell = static_cast<std::int16_t>(i);
-        enable_file_commands(p.main, true);
-        s.selection_off = 0;
-    }
+    if (s.selected_cell > -1)
+        caption_of(p, s.selected_cell).BackColor = window_background;
+    mark(p, i);
+    s.selected_cell = static_cast<std::int16_t>(i);
+    s.selection_off = 0;
 }
 
 // The program setting is split into words, quotes grouping them, and the path goes after

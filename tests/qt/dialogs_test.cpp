@@ -80,19 +80,6 @@ struct DialogProgram {
 };
 
 
-QString widget_text(const QWidget& widget)
-{
-    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text();
-    if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
-        return line->text();
-    if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
-        return combo->currentText();
-    return {};
-}
-
 // How a window is opened: the main window's menu command and, for the browse dialog, the
 // settings dialog's button that opens it from there; the button that closes it.
 struct Opening {

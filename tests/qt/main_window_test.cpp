@@ -53,17 +53,6 @@ TEST(MainWindow, EveryControlStandsAtItsTwipsInPixelsInsideTheClientArea)
     }
 }
 
-QString widget_text(const QWidget& widget)
-{
-    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text();
-    if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
-        return line->text();
-    return {};
-}
-
 TEST(MainWindow, ShowsWhatTheProgramSetAtStartUp)
 {
     const struct {

@@ -1,6 +1,10 @@
 #include "qt_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "app/application.h"
 
@@ -31,6 +35,19 @@ bool has_widget(const Control& control)
 }
 
 QString name_of(const Control& control) { return QString::fromStdString(control.display_name()); }
+
+QString widget_text(const QWidget& widget)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget))
+        return line->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+        return combo->currentText();
+    return {};
+}
 
 void start_past_the_splash(Application& application, const std::function<void(Form&)>& on_splash)
 {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QRect>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/ui/control.h"
 
@@ -34,6 +35,9 @@ bool has_widget(const Control& control);
 
 // The object name the binding gives a control's widget.
 QString name_of(const Control& control);
+
+// The text a button, label, text box or combo box shows; empty for other widgets.
+QString widget_text(const QWidget& widget);
 
 // Starts the program, letting the splash's timer fall due at once instead of after two
 // seconds: its own handler closes it, as it would. `on_splash` sees it first.

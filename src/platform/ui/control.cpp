@@ -18,14 +18,6 @@ void Control::AddItem(std::string item)
     changed(Prop::List);
 }
 
-void Control::RemoveItem(int i)
-{
-    items_.erase(items_.begin() + i);
-    changed(Prop::List);
-}
-
-void Control::Clear() { set_items({}); }
-
 void Control::Refresh()
 {
     if (kind == Kind::file_list)

@@ -118,8 +118,6 @@ public:
     const std::string& List(int i) const { return items_.at(static_cast<std::size_t>(i)); }
     const std::vector<std::string>& items() const { return items_; }
     void AddItem(std::string item);
-    void RemoveItem(int i);
-    void Clear();
     // A file list re-reads its directory; a directory list re-lists.
     void Refresh();
 

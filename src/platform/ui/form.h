@@ -33,13 +33,13 @@ struct Grid {
     Twips last_column_width = 0;  // 0: as wide as the others
 };
 
-// One control as built. `caption` is the Caption, the Text of a text box, or the items of a
-// list or combo box separated by "|"; `parent` names the menu or container it belongs to.
 // A scroll bar's range as built; Min may exceed Max.
 struct ScrollRange {
     int min = 0, max = 0, small_change = 1, large_change = 1, value = 0;
 };
 
+// One control as built. `caption` is the Caption, the Text of a text box, or the items of a
+// list or combo box separated by "|"; `parent` names the menu or container it belongs to.
 struct ControlSpec {
     std::string_view name;
     Kind kind;

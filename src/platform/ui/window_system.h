@@ -29,7 +29,6 @@ public:
     [[noreturn]] void end_program();
 
     Form* find_open(std::string_view name) const;
-    const std::vector<Form*>& open_windows() const { return open_; }
     // The modal window that lies above `form`, if any.
     Form* modal_above(const Form& form) const;
     // Whether `form` was opened modally; a desktop must know before it shows the window.
