@@ -21,39 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Arity {
-    std::size_t min, max;  // words after the command
-};
-
-constexpr std::size_t any = 1000;
-
-const std::map<std::string, Arity>& commands()
-{
-    static const std::map<std::string, Arity> table = {
-        // setting up
-        {"mkdir", {1, 1}}, {"picture", {3, 3}}, {"bytes", {2, 2}}, {"ini", {0, any}}, {"copy", {2, 2}},
-        {"remove", {1, 1}}, {"start-dir", {1, 1}}, {"drive", {2, 3}}, {"screen", {1, 1}},
-        {"fail", {2, 3}},
-        // acting
-        {"start", {0, 0}}, {"click", {1, 1}}, {"dblclick", {1, 1}}, {"choose", {2, 2}},
-        {"type", {2, 2}}, {"set", {2, any}}, {"close", {1, 1}}, {"wait", {1, 1}},
-        {"answer", {1, any}},
-        // checking
-        {"expect", {2, any}}, {"expect-box", {3, 3}}, {"expect-beep", {0, 0}},
-        {"expect-launch", {1, any}}, {"expect-quiet", {0, 0}}, {"expect-file", {2, 2}},
-        {"expect-same", {2, 2}}, {"expect-bytes", {2, 2}}, {"expect-open", {1, 1}},
-        {"expect-closed", {1, 1}}, {"expect-ended", {0, 0}}, {"expect-clipboard", {1, 2}},
-    };
-    return table;
-}
-
-const std::set<std::string> setup_commands = {"mkdir", "picture", "bytes", "ini", "copy", "remove",
-                                              "start-dir", "drive", "screen", "fail"};
-const std::set<std::string> windows = {"main", "Form1", "MVCP", "KANKYOU", "sansyou", "SSHOWFORM",
-                                       "ABOUTFORM"};
-
-// Commands whose first word names a window or a control of one.
-const std::set<std::string> targeting = {"click", "dblclick", "choose", "type", "set", "close", "expect"};
+const std::set<std::string> window_names = {"main", "Form1", "MVCP", "KANKYOU", "sansyou", "SSHOWFORM",
+                                            "ABOUTFORM"};
 
 std::string form_of(const std::string& target) { return target.substr(0, target.find('.')); }
 
@@ -164,7 +133,79 @@ std::string rest(const std::vector<std::string>& w, std::size_t first)
     return text;
 }
 
+// "I{01..40}.ICO" is I01.ICO to I40.ICO, numbers as wide as the first one is written; a path
+// without braces is itself.
+std::vector<std::string> numbered_paths(const std::string& pattern)
+{
+    const auto open = pattern.find('{'), dots = pattern.find("..", open), close = pattern.find('}', dots);
+    if (open == std::string::npos || dots == std::string::npos || close == std::string::npos)
+        return {pattern};
+    const std::string first = pattern.substr(open + 1, dots - open - 1);
+    const int from = parse_int(first, "a range's start");
+    const int to = parse_int(pattern.substr(dots + 2, close - dots - 2), "a range's end");
+    if (from < 0 || to < from || to - from >= 100'000)
+        throw Failure("no range of numbers " + pattern.substr(open, close - open + 1));
+    std::vector<std::string> paths;
+    for (int n = from; n <= to; ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, first.size() > number.size() ? first.size() - number.size() : 0, '0');
+        paths.push_back(pattern.substr(0, open) + number + pattern.substr(close + 1));
+    }
+    return paths;
+}
+
 }  // namespace
+
+// Every command: how many words follow it, the runner's function for it, and whether its
+// first word names a window or a control of one.
+struct Runner::Command {
+    std::size_t min, max;
+    void (Runner::*run)(const Words&);
+    bool targets_window = false;
+};
+
+const std::map<std::string, Runner::Command>& Runner::commands()
+{
+    constexpr std::size_t any = 1000;
+    constexpr bool targeting = true;
+    static const std::map<std::string, Command> table = {
+        // setting up
+        {"mkdir", {1, 1, &Runner::make_directory}},
+        {"picture", {3, 3, &Runner::write_pictures}},
+        {"bytes", {2, 2, &Runner::write_bytes}},
+        {"ini", {0, any, &Runner::write_ini}},
+        {"copy", {2, 2, &Runner::copy_file}},
+        {"remove", {1, 1, &Runner::remove_file}},
+        {"start-dir", {1, 1, &Runner::set_start_dir}},
+        {"drive", {2, 3, &Runner::add_drive}},
+        {"screen", {1, 1, &Runner::set_screen}},
+        {"fail", {2, 3, &Runner::inject_failure}},
+        // acting
+        {"start", {0, 0, &Runner::start}},
+        {"click", {1, 1, &Runner::click, targeting}},
+        {"dblclick", {1, 1, &Runner::double_click, targeting}},
+        {"choose", {2, 2, &Runner::choose, targeting}},
+        {"type", {2, 2, &Runner::type, targeting}},
+        {"set", {2, any, &Runner::set_value, targeting}},
+        {"close", {1, 1, &Runner::close_window, targeting}},
+        {"wait", {1, 1, &Runner::wait}},
+        {"answer", {1, any, &Runner::queue_answers}},
+        // checking
+        {"expect", {2, any, &Runner::expect_value, targeting}},
+        {"expect-box", {3, 3, &Runner::expect_box}},
+        {"expect-beep", {0, 0, &Runner::expect_beep}},
+        {"expect-launch", {1, any, &Runner::expect_launch}},
+        {"expect-quiet", {0, 0, &Runner::expect_quiet}},
+        {"expect-file", {2, 2, &Runner::expect_file}},
+        {"expect-same", {2, 2, &Runner::expect_same}},
+        {"expect-bytes", {2, 2, &Runner::expect_bytes}},
+        {"expect-open", {1, 1, &Runner::expect_open_or_closed}},
+        {"expect-closed", {1, 1, &Runner::expect_open_or_closed}},
+        {"expect-ended", {0, 0, &Runner::expect_ended}},
+        {"expect-clipboard", {1, 2, &Runner::expect_clipboard}},
+    };
+    return table;
+}
 
 std::optional<std::vector<Line>> parse_scenario(const std::string& path, std::string& error)
 {
@@ -187,8 +228,9 @@ std::optional<std::vector<Line>> parse_scenario(const std::string& path, std::st
         }
         if (words->empty() || words->front().starts_with('#'))
             continue;
-        const auto command = commands().find(words->front());
-        if (command == commands().end()) {
+        const auto& commands = Runner::commands();
+        const auto command = commands.find(words->front());
+        if (command == commands.end()) {
             error = where + "unknown command " + words->front();
             return std::nullopt;
         }
@@ -261,11 +303,10 @@ void Runner::run_modal(Form& modal)
 // it, has to wait until the modal window closes.
 bool Runner::lies_under(const Line& line, const Form& modal) const
 {
-    const auto& command = line.words.front();
-    if (!targeting.contains(command))
+    if (!commands().at(line.words.front()).targets_window)
         return false;
     const std::string name = form_of(line.words[1]);
-    if (!windows.contains(name) || name == modal.Name || !application_)
+    if (!window_names.contains(name) || name == modal.Name || !application_)
         return false;
     const Form* form = application_->program.windows.find_open(name);
     return form && application_->program.windows.modal_above(*form);
@@ -273,14 +314,12 @@ bool Runner::lies_under(const Line& line, const Form& modal) const
 
 void Runner::execute(const Line& line)
 {
-    const auto w = expanded(line);
-    const auto& command = w.front();
-    if (setup_commands.contains(command))
-        setup(w);
-    else if (command.starts_with("expect"))
-        check(w);
-    else
-        act(w);
+    const Words w = expanded(line);
+    try {
+        (this->*commands().at(w.front()).run)(w);
+    } catch (const ProgramEnded&) {
+        ended_ = true;
+    }
 }
 
 std::vector<std::string> Runner::expanded(const Line& line) const
@@ -305,11 +344,9 @@ std::string Runner::sandbox_path(const std::string& path) const
 
 Form& Runner::open_form(const std::string& name) const
 {
-    if (!windows.contains(name))
+    if (!window_names.contains(name))
         throw Failure("the program has no window " + name);
-    if (!application_)
-        throw Failure("the program has not started");
-    Form* form = application_->program.windows.find_open(name);
+    Form* form = windows().find_open(name);
     if (!form)
         throw Failure("window " + name + " is not open");
     return *form;
@@ -337,57 +374,70 @@ Control& Runner::control(const std::string& target) const
 Control& Runner::clickable(const std::string& target) const
 {
     Control& c = control(target);
-    if (!application_->program.windows.accepts_input(c))
+    if (!windows().accepts_input(c))
         throw Failure(target + " is not clickable");
     return c;
 }
 
 // --- setting up ---
 
-void Runner::setup(const std::vector<std::string>& w)
+void Runner::make_directory(const Words& w) { fs::create_directories(sandbox_path(w[1])); }
+
+void Runner::write_pictures(const Words& w)
 {
-    const auto& command = w[0];
-    if (command == "mkdir") {
-        fs::create_directories(sandbox_path(w[1]));
-    } else if (command == "picture") {
-        const auto [width, height] = parse_size(w[3]);
-        const encode::Encoded bytes = encoded_picture(w[2], width, height);
-        if (bytes.empty())
-            throw Failure("no picture kind " + w[2]);
-        write_file(sandbox_path(w[1]), std::string(bytes.begin(), bytes.end()));
-    } else if (command == "bytes") {
-        write_file(sandbox_path(w[1]), w[2]);
-    } else if (command == "ini") {
-        std::string content;
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            const auto encoded = system::utf8_to_cp932(w[i]);
-            if (!encoded)
-                throw Failure(shown(w[i]) + " cannot be written in CP932");
-            content += *encoded + "\r\n";
-        }
-        write_file(sandbox_path(fs::path(start_dir_) / "pixolo.ini"), content);
-    } else if (command == "copy") {
-        fs::copy_file(sandbox_path(w[1]), sandbox_path(w[2]), fs::copy_options::overwrite_existing);
-    } else if (command == "remove") {
-        fs::remove(sandbox_path(w[1]));
-    } else if (command == "start-dir") {
-        start_dir_ = sandbox_path(w[1]);
-    } else if (command == "drive") {
-        if (w.size() == 4 && w[3] != "notready")
-            throw Failure("a drive is ready or notready, not " + w[3]);
-        desktop_.add_drive({{w[1], fs::weakly_canonical(sandbox_path(w[2])).string()}, w.size() == 3});
-        drives_declared_ = true;
-    } else if (command == "screen") {
-        const auto [width, height] = parse_size(w[1]);
-        desktop_.set_screen(width, height);
-    } else if (command == "fail") {
-        desktop_.fail(parse_operation(w[1]), parse_kind(w[2]), w.size() == 4 ? parse_int(w[3], "a count") : 1);
+    const auto [width, height] = parse_size(w[3]);
+    const encode::Encoded bytes = encoded_picture(w[2], width, height);
+    if (bytes.empty())
+        throw Failure("no picture kind " + w[2]);
+    for (const std::string& path : numbered_paths(w[1]))
+        write_file(sandbox_path(path), std::string(bytes.begin(), bytes.end()));
+}
+
+void Runner::write_bytes(const Words& w) { write_file(sandbox_path(w[1]), w[2]); }
+
+void Runner::write_ini(const Words& w)
+{
+    std::string content;
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        const auto encoded = system::utf8_to_cp932(w[i]);
+        if (!encoded)
+            throw Failure(shown(w[i]) + " cannot be written in CP932");
+        content += *encoded + "\r\n";
     }
+    write_file(sandbox_path(fs::path(start_dir_) / "pixolo.ini"), content);
+}
+
+void Runner::copy_file(const Words& w)
+{
+    fs::copy_file(sandbox_path(w[1]), sandbox_path(w[2]), fs::copy_options::overwrite_existing);
+}
+
+void Runner::remove_file(const Words& w) { fs::remove(sandbox_path(w[1])); }
+
+void Runner::set_start_dir(const Words& w) { start_dir_ = sandbox_path(w[1]); }
+
+void Runner::add_drive(const Words& w)
+{
+    if (w.size() == 4 && w[3] != "notready")
+        throw Failure("a drive is ready or notready, not " + w[3]);
+    desktop_.add_drive({{w[1], fs::weakly_canonical(sandbox_path(w[2])).string()}, w.size() == 3});
+    drives_declared_ = true;
+}
+
+void Runner::set_screen(const Words& w)
+{
+    const auto [width, height] = parse_size(w[1]);
+    desktop_.set_screen(width, height);
+}
+
+void Runner::inject_failure(const Words& w)
+{
+    desktop_.fail(parse_operation(w[1]), parse_kind(w[2]), w.size() == 4 ? parse_int(w[3], "a count") : 1);
 }
 
 // --- acting ---
 
-void Runner::start()
+void Runner::start(const Words&)
 {
     if (application_)
         throw Failure("the program has already started");
@@ -399,55 +449,59 @@ void Runner::start()
     if (!drives_declared_)
         desktop_.add_drive({{root_, root_}, true});
     application_ = std::make_unique<Application>(desktop_);
-    try {
-        start_program(*application_);
-    } catch (const ProgramEnded&) {
-        ended_ = true;
-    }
+    start_program(*application_);
 }
 
-void Runner::act(const std::vector<std::string>& w)
+WindowSystem& Runner::windows() const
 {
-    const auto& command = w[0];
-    if (command == "start")
-        return start();
-    if (command == "answer") {
-        for (std::size_t i = 1; i < w.size(); ++i)
-            desktop_.queue_answer(parse_answer(w[i]));
-        return;
-    }
-    if (command == "wait")
-        return desktop_.wait(parse_int(w[1], "a wait"));
-    try {
-        if (command == "click") {
-            application_->program.windows.user_click(clickable(w[1]));
-        } else if (command == "dblclick") {
-            Control& c = clickable(w[1]);
-            application_->program.windows.user_click(c);
-            application_->program.windows.user_double_click(c);
-        } else if (command == "choose") {
-            Control& c = clickable(w[1]);
-            const auto& items = c.items();
-            const auto item = std::find(items.begin(), items.end(), w[2]);
-            if (item == items.end())
-                throw Failure(w[1] + " has no item " + shown(w[2]));
-            application_->program.windows.user_choose(c, static_cast<int>(item - items.begin()));
-        } else if (command == "type") {
-            application_->program.windows.user_type(clickable(w[1]), w[2]);
-        } else if (command == "set") {
-            const auto dot = w[1].rfind('.');
-            if (dot == std::string::npos || w[1].substr(dot + 1) != "Value")
-                throw Failure("a user can only move a scroll bar's Value");
-            application_->program.windows.user_scroll(clickable(w[1].substr(0, dot)), parse_int(w[2], "a value"));
-        } else if (command == "close") {
-            Form& form = open_form(w[1]);
-            if (!form.control_box)
-                throw Failure("window " + w[1] + " has no close command");
-            application_->program.windows.close(form);
-        }
-    } catch (const ProgramEnded&) {
-        ended_ = true;
-    }
+    if (!application_)
+        throw Failure("the program has not started");
+    return application_->program.windows;
+}
+
+void Runner::click(const Words& w) { windows().user_click(clickable(w[1])); }
+
+void Runner::double_click(const Words& w)
+{
+    Control& c = clickable(w[1]);
+    windows().user_click(c);
+    windows().user_double_click(c);
+}
+
+void Runner::choose(const Words& w)
+{
+    Control& c = clickable(w[1]);
+    const auto& items = c.items();
+    const auto item = std::find(items.begin(), items.end(), w[2]);
+    if (item == items.end())
+        throw Failure(w[1] + " has no item " + shown(w[2]));
+    windows().user_choose(c, static_cast<int>(item - items.begin()));
+}
+
+void Runner::type(const Words& w) { windows().user_type(clickable(w[1]), w[2]); }
+
+void Runner::set_value(const Words& w)
+{
+    const auto dot = w[1].rfind('.');
+    if (dot == std::string::npos || w[1].substr(dot + 1) != "Value")
+        throw Failure("a user can only move a scroll bar's Value");
+    windows().user_scroll(clickable(w[1].substr(0, dot)), parse_int(w[2], "a value"));
+}
+
+void Runner::close_window(const Words& w)
+{
+    Form& form = open_form(w[1]);
+    if (!form.control_box)
+        throw Failure("window " + w[1] + " has no close command");
+    windows().close(form);
+}
+
+void Runner::wait(const Words& w) { desktop_.wait(parse_int(w[1], "a wait")); }
+
+void Runner::queue_answers(const Words& w)
+{
+    for (std::size_t i = 1; i < w.size(); ++i)
+        desktop_.queue_answer(parse_answer(w[i]));
 }
 
 // --- checking ---
@@ -465,7 +519,7 @@ JournalEntry Runner::next_entry(const std::string& expected)
 void Runner::check_value(const std::string& target, const std::string& expected)
 {
     std::string actual;
-    if (windows.contains(form_of(target))) {
+    if (window_names.contains(form_of(target))) {
         const auto dot = target.rfind('.');
         const std::string owner = target.substr(0, dot);
         const std::string property = target.substr(dot + 1);
@@ -481,7 +535,7 @@ void Runner::check_value(const std::string& target, const std::string& expected)
 }
 
 // "empty", or "KIND WxH" with KIND bitmap or metafile.
-void Runner::check_clipboard(const std::vector<std::string>& w)
+void Runner::expect_clipboard(const Words& w)
 {
     const bool empty = w.size() == 2 && w[1] == "empty";
     const bool picture = w.size() == 3 && (w[1] == "bitmap" || w[1] == "metafile");
@@ -494,54 +548,73 @@ void Runner::check_clipboard(const std::vector<std::string>& w)
         throw Failure("expected the clipboard " + shown(rest(w, 1)) + ", found " + shown(actual));
 }
 
-void Runner::check(const std::vector<std::string>& w)
+void Runner::expect_value(const Words& w) { check_value(w[1], rest(w, 2)); }
+
+void Runner::expect_box(const Words& w)
 {
-    const auto& command = w[0];
-    if (command == "expect") {
-        check_value(w[1], rest(w, 2));
-    } else if (command == "expect-box") {
-        const std::string expected = "box " + w[1] + " " + shown(w[2]) + " " + shown(w[3]);
-        const JournalEntry entry = next_entry(expected);
-        if (describe(entry) != expected)
-            throw Failure("expected " + expected + ", found " + describe(entry));
-    } else if (command == "expect-beep") {
-        const JournalEntry entry = next_entry("beep");
-        if (entry.kind != JournalEntry::Kind::beep)
-            throw Failure("expected beep, found " + describe(entry));
-    } else if (command == "expect-launch") {
-        JournalEntry expected{JournalEntry::Kind::launch};
-        expected.words.assign(w.begin() + 1, w.end());
-        const JournalEntry entry = next_entry(describe(expected));
-        if (describe(entry) != describe(expected))
-            throw Failure("expected " + describe(expected) + ", found " + describe(entry));
-    } else if (command == "expect-quiet") {
-        if (!desktop_.journal().empty())
-            throw Failure("expected nothing more, found " + describe(desktop_.journal().front()));
-    } else if (command == "expect-file") {
-        if (w[2] != "present" && w[2] != "absent")
-            throw Failure("a file is present or absent, not " + w[2]);
-        const bool present = fs::exists(sandbox_path(w[1]));
-        if (present != (w[2] == "present"))
-            throw Failure("expected " + w[1] + " " + w[2] + ", found it " + (present ? "present" : "absent"));
-    } else if (command == "expect-same") {
-        if (read_file(sandbox_path(w[1])) != read_file(sandbox_path(w[2])))
-            throw Failure(w[1] + " and " + w[2] + " differ");
-    } else if (command == "expect-bytes") {
-        const std::string actual = read_file(sandbox_path(w[1]));
-        if (actual != w[2])
-            throw Failure(w[1] + " holds " + std::to_string(actual.size()) + " other bytes than expected");
-    } else if (command == "expect-clipboard") {
-        check_clipboard(w);
-    } else if (command == "expect-open" || command == "expect-closed") {
-        if (!windows.contains(w[1]))
-            throw Failure("the program has no window " + w[1]);
-        const bool open = application_ && application_->program.windows.find_open(w[1]);
-        if (open != (command == "expect-open"))
-            throw Failure("expected " + w[1] + (open ? " closed, found it open" : " open, found it closed"));
-    } else if (command == "expect-ended") {
-        if (!ended_)
-            throw Failure("expected the program to have ended, found it running");
-    }
+    const std::string expected = "box " + w[1] + " " + shown(w[2]) + " " + shown(w[3]);
+    const JournalEntry entry = next_entry(expected);
+    if (describe(entry) != expected)
+        throw Failure("expected " + expected + ", found " + describe(entry));
+}
+
+void Runner::expect_beep(const Words&)
+{
+    const JournalEntry entry = next_entry("beep");
+    if (entry.kind != JournalEntry::Kind::beep)
+        throw Failure("expected beep, found " + describe(entry));
+}
+
+void Runner::expect_launch(const Words& w)
+{
+    JournalEntry expected{JournalEntry::Kind::launch};
+    expected.words.assign(w.begin() + 1, w.end());
+    const JournalEntry entry = next_entry(describe(expected));
+    if (describe(entry) != describe(expected))
+        throw Failure("expected " + describe(expected) + ", found " + describe(entry));
+}
+
+void Runner::expect_quiet(const Words&)
+{
+    if (!desktop_.journal().empty())
+        throw Failure("expected nothing more, found " + describe(desktop_.journal().front()));
+}
+
+void Runner::expect_file(const Words& w)
+{
+    if (w[2] != "present" && w[2] != "absent")
+        throw Failure("a file is present or absent, not " + w[2]);
+    const bool present = fs::exists(sandbox_path(w[1]));
+    if (present != (w[2] == "present"))
+        throw Failure("expected " + w[1] + " " + w[2] + ", found it " + (present ? "present" : "absent"));
+}
+
+void Runner::expect_same(const Words& w)
+{
+    if (read_file(sandbox_path(w[1])) != read_file(sandbox_path(w[2])))
+        throw Failure(w[1] + " and " + w[2] + " differ");
+}
+
+void Runner::expect_bytes(const Words& w)
+{
+    const std::string actual = read_file(sandbox_path(w[1]));
+    if (actual != w[2])
+        throw Failure(w[1] + " holds " + std::to_string(actual.size()) + " other bytes than expected");
+}
+
+void Runner::expect_open_or_closed(const Words& w)
+{
+    if (!window_names.contains(w[1]))
+        throw Failure("the program has no window " + w[1]);
+    const bool open = application_ && application_->program.windows.find_open(w[1]);
+    if (open != (w[0] == "expect-open"))
+        throw Failure("expected " + w[1] + (open ? " closed, found it open" : " open, found it closed"));
+}
+
+void Runner::expect_ended(const Words&)
+{
+    if (!ended_)
+        throw Failure("expected the program to have ended, found it running");
 }
 
 }  // namespace pixolo::scenario
