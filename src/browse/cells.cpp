@@ -8,14 +8,6 @@
 
 namespace pixolo {
 
-namespace {
-
-// Rounds half to even, as storing into an integer does, without the 16-bit limit: a picture
-// far taller than wide must fit like any other.
-double round_even(double value) { return std::nearbyint(value); }
-
-}  // namespace
-
 void clear_picture_cell(Program& p, int i)
 {
     Control& image = p.main.Image3[i];
@@ -36,7 +28,7 @@ Status fit_picture(Program& p, int i)
     const Twips cell_left = image.Left, cell_top = image.Top;
     if (width == 0)
         return ErrorKind::other;
-    const double height_at_cell_width = round_even(height * cell_width / width);
+    const double height_at_cell_width = round_half_even(height * cell_width / width);
     if (height < cell_height && width < cell_width) {
         image.Height = height;
         image.Width = width;
@@ -45,7 +37,7 @@ Status fit_picture(Program& p, int i)
     } else if (height_at_cell_width > cell_height) {
         // A picture so tall that its width rounds to nothing is kept one step wide.
         const double steps = std::max(
-            1.0, round_even((cell_width / 100) * (cell_height / 100) / round_even(height_at_cell_width / 100)));
+            1.0, round_half_even((cell_width / 100) * (cell_height / 100) / round_half_even(height_at_cell_width / 100)));
         image.Width = steps * 100;
         image.Height = cell_height;
         image.Left = cell_left + cell_width / 2 - image.Width / 2;

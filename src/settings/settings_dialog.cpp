@@ -1,7 +1,5 @@
 #include "settings/settings_dialog.h"
 
-#include <cmath>
-
 #include "platform/base/numbers.h"
 #include "program/placement.h"
 #include "settings/browse_dialog.h"
@@ -68,10 +66,8 @@ std::string seconds_of(const std::string& milliseconds)
     return value ? format_number(*value / 1000) : milliseconds;
 }
 
-std::string milliseconds_of(const std::string& seconds)
-{
-    return format_number(std::nearbyint(*parse_decimal(seconds) * 1000));
-}
+// The seconds times 1000, kept as exact as typed: 1.2345 seconds is "1234.5".
+std::string milliseconds_of(const std::string& seconds) { return format_number(*parse_decimal(seconds) * 1000); }
 
 void Form_Load(Program& p, KankyouWindow& w)
 {

@@ -66,11 +66,13 @@ struct ShowWindow {
 };
 
 // The setting as an interval the scroll bar can hold: a text that is no number counts as
-// the default, and a number outside the bar's range, however far, as its nearer end.
+// the default, a fraction of a millisecond as the nearest whole one (a half as the even one,
+// as storing into an integer does), and a number outside the bar's range, however far, as
+// its nearer end.
 int interval_of(const std::string& setting)
 {
     const auto value = parse_decimal(setting);
-    return value ? static_cast<int>(std::clamp<double>(std::nearbyint(*value), fastest, slowest)) : default_interval;
+    return value ? static_cast<int>(std::clamp<double>(round_half_even(*value), fastest, slowest)) : default_interval;
 }
 
 std::string failure_text(ErrorKind kind)
@@ -83,8 +85,6 @@ std::string failure_text(ErrorKind kind)
         return "このﾌｧｲﾙは他のｱﾌﾟﾘｹｰｼｮﾝで削除されているか、ｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ではありません。ﾃﾞｨﾚｸﾄﾘを読みなおすか、ﾌｧｲﾙを確認してください。";
     }
 }
-
-double round_even(double value) { return std::nearbyint(value); }
 
 // The fit of a picture cell applied to the display area, computed wide: a screen of 2560
 // pixels is 38,400 twips, beyond a 16-bit product.
@@ -100,9 +100,9 @@ void fit_to_area(ShowWindow& w)
         w.Image1.Left = W / 2 - pw / 2;
         return;
     }
-    const double hs = round_even(ph * W / pw);
+    const double hs = round_half_even(ph * W / pw);
     if (hs > H) {
-        const double nw = std::max(1.0, round_even(round_even(W / 100) * round_even(H / 100) / round_even(hs / 100)));
+        const double nw = std::max(1.0, round_half_even(round_half_even(W / 100) * round_half_even(H / 100) / round_half_even(hs / 100)));
         w.Image1.Width = nw * 100;
         w.Image1.Height = H;
         w.Image1.Left = W / 2 - w.Image1.Width / 2;

@@ -6,9 +6,11 @@
 
 namespace pixolo {
 
+double round_half_even(double value) { return std::nearbyint(value); }  // the default rounding mode
+
 std::optional<std::int16_t> to_int16(double value)
 {
-    const double rounded = std::nearbyint(value);  // the default rounding mode is to even
+    const double rounded = round_half_even(value);
     if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
         return std::nullopt;
     return static_cast<std::int16_t>(rounded);

@@ -8,6 +8,10 @@
 
 namespace pixolo {
 
+// Rounds to the nearest integer, halves to the even neighbour, as storing into an integer
+// does, but without its range: a picture far taller than wide must fit like any other.
+double round_half_even(double value);
+
 // Rounds to the nearest integer, halves to the even neighbour; nothing when the result lies
 // outside -32768..32767 (or the value is not a number).
 std::optional<std::int16_t> to_int16(double value);
