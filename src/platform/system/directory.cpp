@@ -1,9 +1,11 @@
 #include "platform/system/directory.h"
 
 #include <algorithm>
+#include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pixolo::system {
 
@@ -80,6 +82,45 @@ EntryType type_of(int directory, const dirent& entry)
     return S_ISREG(info.st_mode) ? EntryType::file : S_ISDIR(info.st_mode) ? EntryType::directory : EntryType::other;
 }
 
+// A key whose byte order is the natural order of the names: each character folded, bytes
+// turned so that comparing them unsigned orders them as natural_compare does (as char), and
+// a run of digits written as a marker that sorts where digits do, its length without leading
+// zeros, then those digits, so runs compare by value.
+std::string natural_key(std::string_view name)
+{
+    constexpr auto turned = [](char c) { return static_cast<char>(static_cast<unsigned char>(c) ^ 0x80); };
+    std::string key;
+    key.reserve(name.size() + 4);
+    for (std::size_t i = 0; i < name.size();) {
+        if (!is_digit(name[i])) {
+            key += turned(fold(name[i++]));
+            continue;
+        }
+        while (i < name.size() && name[i] == '0')
+            ++i;
+        const std::size_t start = i;
+        while (i < name.size() && is_digit(name[i]))
+            ++i;
+        key += turned('0');
+        key += static_cast<char>(i - start);  // a name is at most 255 bytes
+        key.append(name.substr(start, i - start));
+    }
+    return key;
+}
+
+// Sorts the names in natural order, each name's key made once rather than at every
+// comparison: in a folder of 100,000 files the comparisons are millions.
+void sort_naturally(std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (auto& name : names)
+        keyed.emplace_back(natural_key(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].second);
+}
+
 bool runnable(const std::string& directory, std::string_view name)
 {
     return access(build_path(directory, name).c_str(), X_OK) == 0;
@@ -98,7 +139,7 @@ std::vector<std::string> list_entries(const std::string& path, Keep keep)
             names.emplace_back(name);
     }
     closedir(directory);
-    std::sort(names.begin(), names.end(), natural_less);
+    sort_naturally(names);
     return names;
 }
 
@@ -138,6 +179,32 @@ std::vector<std::string> list_files(const std::string& directory, std::string_vi
         return type == EntryType::file &&
                (matches_any(pattern, name) || (executables && runnable(directory, name)));
     });
+}
+
+std::optional<FileListing::Stamp> FileListing::settled_stamp(const std::string& directory)
+{
+    constexpr std::int64_t coarsest_step = 2;  // seconds
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0)
+        return std::nullopt;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (info.st_mtim.tv_sec + coarsest_step >= now.tv_sec)
+        return std::nullopt;
+    return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+std::optional<std::vector<std::string>> FileListing::fresh_names(const std::string& directory,
+                                                                 std::string_view pattern, bool executables)
+{
+    // The stamp is taken before listing: a change made while listing moves it past this one.
+    const auto stamp = executables ? std::nullopt : settled_stamp(directory);
+    const auto asked = stamp ? std::optional<Listed>({directory, std::string(pattern), *stamp}) : std::nullopt;
+    if (asked && asked == listed_)
+        return std::nullopt;
+    listed_ = asked;
+    return list_files(directory, pattern, executables);
 }
 
 std::vector<std::string> list_directories(const std::string& directory)

@@ -1,6 +1,8 @@
 #pragma once
 // Listing directories as the file and directory lists show them.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,35 @@ bool mask_matches(std::string_view mask, std::string_view name);
 // Hidden (dot) files are left out; an unreadable directory lists nothing.
 std::vector<std::string> list_files(const std::string& directory, std::string_view pattern,
                                     bool executables = false);
+
+// A file list's last listing, kept while its directory stands as it was listed. Adding,
+// removing or renaming an entry moves the directory's modification time; a time younger than
+// the coarsest step file systems keep (two seconds) could still be shared by a change to
+// come, so such a directory is listed again every time.
+class FileListing {
+public:
+    // What list_files gives, or nothing when the last call listed the same directory with
+    // the same pattern and the directory has not changed since: those names still hold.
+    // Lists with executables are always listed anew, since a file's mode can change
+    // without its directory.
+    std::optional<std::vector<std::string>> fresh_names(const std::string& directory, std::string_view pattern,
+                                                        bool executables);
+
+private:
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Listed {
+        std::string directory, pattern;
+        Stamp stamp;
+        bool operator==(const Listed&) const = default;
+    };
+    static std::optional<Stamp> settled_stamp(const std::string& directory);
+
+    std::optional<Listed> listed_;
+};
 
 // Names of the subdirectories of `directory`, in natural order, hidden ones left out.
 std::vector<std::string> list_directories(const std::string& directory);

@@ -67,7 +67,10 @@ void Control::relist_files()
 {
     if (Path().empty())
         return;
-    set_items(system::list_files(Path(), Pattern(), ListsExecutables));
+    if (auto names = listing_.fresh_names(Path(), Pattern(), ListsExecutables))
+        set_items(std::move(*names));
+    else
+        ListIndex = -1;  // as listing the same names again would leave it
 }
 
 // The window system's rules for properties set by the program; then the binding mirrors

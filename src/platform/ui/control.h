@@ -11,6 +11,7 @@
 
 #include "platform/base/twips.h"
 #include "platform/picture/picture.h"
+#include "platform/system/directory.h"
 
 namespace pixolo {
 
@@ -136,6 +137,7 @@ private:
     void relist_files();
 
     std::vector<std::string> items_;
+    system::FileListing listing_;  // a file list's
 };
 
 template <class T>

@@ -1,8 +1,12 @@
 #include "platform/system/directory.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
 
 #include "platform/system/program.h"
 
@@ -52,6 +56,69 @@ TEST(ListFiles, ListsMatchingRegularFilesInNaturalOrder)
     EXPECT_EQ(list_directories(dir.string()), std::vector<std::string>{"sub.bmp"});
     EXPECT_TRUE(list_files((dir / "missing").string(), "*").empty());
     fs::remove_all(dir);
+}
+
+// A directory of its own under the temporary directory, removed at the end.
+struct TemporaryDirectory {
+    explicit TemporaryDirectory(const std::string& tag)
+        : path(fs::temp_directory_path() / ("pixolo-" + tag + "-" + std::to_string(getpid())))
+    {
+        fs::create_directories(path);
+    }
+    ~TemporaryDirectory() { fs::remove_all(path); }
+    void add(const std::string& name) const { std::ofstream(path / name) << "x"; }
+    // Moves the directory's modification time an hour back, past any doubt about its age.
+    void settle() const
+    {
+        const struct timespec hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hour_ago, 0), 0);
+    }
+    fs::path path;
+};
+
+// A listing is sorted by keys made once per name; whatever the names, the order is the one
+// natural_less gives, ties and all.
+TEST(ListFiles, SortsRandomNamesAsNaturalLessDoes)
+{
+    const TemporaryDirectory dir("natural");
+    std::mt19937 random(20261220);
+    const std::string alphabet[] = {"a", "A", "b", "Z", "0", "00", "1", "9", "10", "007", "_", "-", " ", "~",
+                                    "\xc3\xa9", "\xe7\x94\xbb", "."};
+    std::vector<std::string> names;
+    while (names.size() < 400) {
+        std::string name = "n";
+        for (int parts = 1 + static_cast<int>(random() % 6); parts > 0; --parts)
+            name += alphabet[random() % std::size(alphabet)];
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        names.push_back(name);
+        dir.add(name);
+    }
+    std::sort(names.begin(), names.end(), natural_less);
+    EXPECT_EQ(list_files(dir.path.string(), "*"), names);
+}
+
+// A settled directory is listed once; every change to its entries is seen at the next read.
+TEST(FileListing, ListsAgainOnlyWhenTheDirectoryChanged)
+{
+    const TemporaryDirectory dir("listing");
+    dir.add("A.BMP");
+    dir.settle();
+    FileListing listing;
+    const std::string path = dir.path.string();
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), (std::vector<std::string>{"A.BMP"}));
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), std::nullopt);
+    EXPECT_EQ(listing.fresh_names(path, "*.ICO", false), std::vector<std::string>{}) << "another pattern";
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), (std::vector<std::string>{"A.BMP"}));
+
+    dir.add("B.BMP");  // a directory changed just now is listed every time until it settles
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), (std::vector<std::string>{"A.BMP", "B.BMP"}));
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), (std::vector<std::string>{"A.BMP", "B.BMP"}));
+    fs::remove(dir.path / "A.BMP");
+    dir.settle();
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), (std::vector<std::string>{"B.BMP"}));
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", false), std::nullopt);
+    EXPECT_EQ(listing.fresh_names(path, "*.BMP", true), (std::vector<std::string>{"B.BMP"})) << "executables";
 }
 
 TEST(Paths, BuildAndParentKeepTheRootWhole)
