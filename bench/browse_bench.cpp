@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,62 @@ void BM_AllSelectPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AllSelectPage)->Unit(benchmark::kMillisecond);
+
+// `count` small pictures, one file hard-linked under every name, in a folder whose last
+// change lies an hour back, as a folder the user browses has stood for a while.
+std::string settled_picture_folder(int count)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> made;
+    auto& dir = made[count];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        const std::string first = dir->path().toStdString() + "/P0.BMP";
+        const auto bytes = encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp8, 16, 12), {BmpKind::bmp8});
+        std::ofstream(first, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        for (int i = 1; i < count; ++i)
+            link(first.c_str(), (dir->path().toStdString() + "/P" + std::to_string(i) + ".BMP").c_str());
+        std::ofstream(dir->filePath("pixolo.ini").toStdString(), std::ios::binary)
+            << "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
+    }
+    const std::int64_t hour_ago = time(nullptr) - 3600;
+    const struct timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+    utimensat(AT_FDCWD, dir->path().toStdString().c_str(), times, 0);
+    return dir->path().toStdString();
+}
+
+// One step with 次 to the next page of six, in a folder of range(0) pictures; with range(1)
+// the folder changed just before each step, so that its file list is read anew.
+void BM_PageStep(benchmark::State& state)
+{
+    const std::string folder = settled_picture_folder(static_cast<int>(state.range(0)));
+    const bool changed = state.range(1) != 0;
+    std::filesystem::current_path(folder);
+    HeadlessDesktop desktop;
+    desktop.add_drive({{"/", "/"}, true});
+    desktop.set_modal_driver([&](Form& modal) { desktop.wait_until([&] { return !modal.is_open(); }, 10000); });
+    Application application(desktop);
+    Program& program = application.program;
+    start_program(application);
+    program.windows.user_click(program.main.mainok);
+    for (auto _ : state) {
+        if (changed || !program.main.MAINSTEP.Enabled()) {
+            state.PauseTiming();
+            if (!program.main.MAINSTEP.Enabled()) {  // the last page: back to the first
+                program.windows.user_click(program.main.R_SET);
+                program.windows.user_click(program.main.mainok);
+            }
+            if (changed)
+                utimensat(AT_FDCWD, folder.c_str(), nullptr, 0);
+            state.ResumeTiming();
+        }
+        program.windows.user_click(program.main.MAINSTEP);
+    }
+}
+BENCHMARK(BM_PageStep)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"files", "changed"})
+    ->Unit(benchmark::kMillisecond);
 
 // The same six files decoded and drawn at the same sizes, with no page around them.
 void BM_SixDecodesAlone(benchmark::State& state)
