@@ -10,22 +10,11 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth x11-utils imagemagick xdotool xclip
+    clang libclang-rt-14-dev
 )
 
-missing=()
-for pkg in "${packages[@]}"; do
-    if [[ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)" != "install ok installed" ]]; then
-        missing+=("$pkg")
-    fi
-done
-
-if ((${#missing[@]})); then
-    as_root=()
-    ((EUID == 0)) || as_root=(sudo)
-    echo "setup: installing ${missing[*]}"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+source "$root/scripts/packages.sh"
+install_missing "${packages[@]}"
 
 # Configuring again would throw away a build type or options the user chose by hand.
 if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
