@@ -10,8 +10,8 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth x11-utils imagemagick xdotool xclip
-    clang libclang-rt-14-dev
 )
+# clang, for the fuzz targets only, is installed by fuzz/run.sh when it is first run.
 
 source "$root/scripts/packages.sh"
 install_missing "${packages[@]}"
