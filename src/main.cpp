@@ -1,17 +1,24 @@
 #include <QApplication>
+#include <iostream>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_desktop.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const pixolo::Launch launch = pixolo::read_command_line(argc, argv, std::cout, std::cerr);
+    if (launch.exit_status)
+        return *launch.exit_status;
+    // The arguments are ours, read above; Qt sees only the program's name.
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     pixolo::QtDesktop desktop;
     pixolo::Application application(desktop);
-    pixolo::start_program(application);
+    pixolo::start_program(application, launch.location);
     return app.exec();
 }

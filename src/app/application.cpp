@@ -2,6 +2,7 @@
 
 #include "about/about.h"
 #include "app/exit.h"
+#include "app/opening.h"
 #include "app/startup.h"
 #include "browse/navigation.h"
 #include "browse/pages.h"
@@ -54,6 +55,11 @@ void route_events(Application& a)
 
 Application::Application(Desktop& desktop) : program(desktop) { route_events(*this); }
 
-void start_program(Application& a) { a.program.windows.show(a.program.main.form); }
+void start_program(Application& a, const std::optional<system::Location>& location)
+{
+    a.program.windows.show(a.program.main.form);
+    if (location)
+        open_location(a.program, *location);
+}
 
 }  // namespace pixolo

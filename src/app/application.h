@@ -2,7 +2,10 @@
 // The running program: the state every handler shares, what each dialog keeps between its
 // openings, and the main window's events routed to their handlers.
 
+#include <optional>
+
 #include "fileops/move_copy.h"
+#include "platform/system/location.h"
 #include "program/program.h"
 #include "settings/settings_dialog.h"
 #include "slideshow/slideshow.h"
@@ -20,7 +23,8 @@ struct Application {
     ShowState show;
 };
 
-// Loads the main window, which runs start-up, and shows it.
-void start_program(Application& application);
+// Loads the main window, which runs start-up, and shows it; then browses the folder or file
+// the command line named, if any.
+void start_program(Application& application, const std::optional<system::Location>& location = std::nullopt);
 
 }  // namespace pixolo

@@ -77,6 +77,19 @@ void begin_paging(Program& p)
     enable_file_commands(m, false);
 }
 
+// What All Select does before it fills: the list re-read, the lists and itself locked,
+// Reset offered.
+void begin_directory_page(Program& p)
+{
+    MainWindow& m = p.main;
+    m.File1.Refresh();
+    show_file_count(m);
+    for (Control* control : {&m.File1, &m.Dir1, &m.Drive1, &m.mainok})
+        control->Enabled = false;
+    m.R_SET.Enabled = true;
+    p.page.dir_loaded_once = 1;
+}
+
 // Fills cells from file-list entry `start` on: at most a page, and never past the list as it
 // now stands, which another program may have shortened. Returns the cells filled.
 int fill_from(Program& p, int start, Fill fill)
@@ -166,15 +179,24 @@ void add_file(Program& p)
 void load_directory(Program& p)
 {
     MainWindow& m = p.main;
-    m.File1.Refresh();
-    show_file_count(m);
-    for (Control* control : {&m.File1, &m.Dir1, &m.Drive1, &m.mainok})
-        control->Enabled = false;
-    m.R_SET.Enabled = true;
-    p.page.dir_loaded_once = 1;
+    begin_directory_page(p);
     p.page.next_index = fill_from(p, 0, Fill::directory);
     if (m.File1.ListCount() > page_size(p))
         m.MAINSTEP.Enabled = true;
+}
+
+// Paging there page by page would decode every page on the way, and a folder may hold
+// thousands; the state it leaves is the same as a jump's.
+void load_page_holding(Program& p, int index)
+{
+    const int start = index - index % page_size(p);
+    if (start == 0)
+        return load_directory(p);
+    begin_directory_page(p);
+    // The entry lies past the first page, so All Select would have offered 次.
+    p.main.MAINSTEP.Enabled = true;
+    p.page.next_index = start;
+    next_page(p);
 }
 
 void next_page(Program& p)

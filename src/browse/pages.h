@@ -22,6 +22,9 @@ int page_size(const Program& program);
 void add_file(Program& program);
 void load_directory(Program& program);
 void next_page(Program& program);
+// The directory page holding file-list entry `index`, as All Select and as many 次 as it
+// takes would leave it.
+void load_page_holding(Program& program, int index);
 void previous_page(Program& program);
 void reset_grid(Program& program);
 

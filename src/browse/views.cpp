@@ -2,6 +2,7 @@
 
 #include "browse/navigation.h"
 #include "browse/pages.h"
+#include "platform/system/directory.h"
 
 namespace pixolo {
 
@@ -14,10 +15,17 @@ constexpr View views[] = {
 
 void switch_view(Program& p, const View& to)
 {
+    if (p.desktop.message_box(to.question, BoxStyle::yes_no, to.question_title) == Answer::yes)
+        enter_view(p, to.mode);
+}
+
+}  // namespace
+
+void enter_view(Program& p, ViewMode mode)
+{
     MainWindow& m = p.main;
-    const ViewMode from = to.mode == icon_view ? picture_view : icon_view;
-    if (p.desktop.message_box(to.question, BoxStyle::yes_no, to.question_title) != Answer::yes)
-        return;
+    const View& to = view_of(mode);
+    const ViewMode from = mode == icon_view ? picture_view : icon_view;
     m.File1.Pattern = to.switch_pattern;
     m.File1.Refresh();
     show_file_count(m);
@@ -37,9 +45,15 @@ void switch_view(Program& p, const View& to)
     show_cells_of(m, to.mode);
 }
 
-}  // namespace
-
 const View& view_of(ViewMode mode) { return views[mode == icon_view ? 0 : 1]; }
+
+std::optional<ViewMode> view_listing(std::string_view name)
+{
+    for (const View& view : views)
+        if (system::pattern_matches(view.start_pattern, name))
+            return view.mode;
+    return std::nullopt;
+}
 
 Control& menu_item_of(MainWindow& m, ViewMode mode) { return mode == icon_view ? m.ico_v : m.bmp_v; }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The two views, icon and picture, and the switch between them.
 
+#include <optional>
+#include <string_view>
+
 #include "program/program.h"
 
 namespace pixolo {
@@ -16,6 +19,13 @@ struct View {
 };
 
 const View& view_of(ViewMode mode);
+
+// The view whose file list lists a file of this name, if either does.
+std::optional<ViewMode> view_listing(std::string_view name);
+
+// Enters the other view as a switch the user has confirmed does: the file list of its kind,
+// an empty page, no selection.
+void enter_view(Program& program, ViewMode mode);
 
 // The menu item that switches into the view.
 Control& menu_item_of(MainWindow& main, ViewMode mode);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
 #include "failure.h"
+#include "platform/system/location.h"
 #include "platform/system/text_file.h"
 #include "state.h"
 #include "words.h"
@@ -181,7 +183,7 @@ const std::map<std::string, Runner::Command>& Runner::commands()
         {"screen", {1, 1, &Runner::set_screen}},
         {"fail", {2, 3, &Runner::inject_failure}},
         // acting
-        {"start", {0, 0, &Runner::start}},
+        {"start", {0, 1, &Runner::start}},
         {"click", {1, 1, &Runner::click, targeting}},
         {"dblclick", {1, 1, &Runner::double_click, targeting}},
         {"choose", {2, 2, &Runner::choose, targeting}},
@@ -437,11 +439,20 @@ void Runner::inject_failure(const Words& w)
 
 // --- acting ---
 
-void Runner::start(const Words&)
+// With a word, the program starts with it as its command line's folder or file, which it
+// takes from its current directory, the start directory, when relative.
+void Runner::start(const Words& w)
 {
     if (application_)
         throw Failure("the program has already started");
     fs::current_path(start_dir_);
+    std::optional<system::Location> location;
+    if (w.size() == 2) {
+        auto located = system::locate(w[1]);
+        if (const auto* reason = std::get_if<std::string>(&located))
+            throw Failure("the program refuses " + shown(w[1]) + ": " + *reason);
+        location = std::get<system::Location>(located);
+    }
     // Deleted files go to a trash inside the sandbox, not to the trash of whoever runs tests.
     const fs::path data_home = fs::path(root_) / ".local/share";
     fs::create_directories(data_home);
@@ -449,7 +460,7 @@ void Runner::start(const Words&)
     if (!drives_declared_)
         desktop_.add_drive({{root_, root_}, true});
     application_ = std::make_unique<Application>(desktop_);
-    start_program(*application_);
+    start_program(*application_, location);
 }
 
 WindowSystem& Runner::windows() const

@@ -52,18 +52,6 @@ int natural_compare(std::string_view a, std::string_view b)
     return 0;
 }
 
-bool matches_any(std::string_view pattern, std::string_view name)
-{
-    while (true) {
-        const auto end = pattern.find(';');
-        if (mask_matches(pattern.substr(0, end), name))
-            return true;
-        if (end == std::string_view::npos)
-            return false;
-        pattern.remove_prefix(end + 1);
-    }
-}
-
 enum class EntryType { file, directory, other };
 
 // The entry's type as the directory reports it, asking the file itself only where the
@@ -173,11 +161,23 @@ bool mask_matches(std::string_view mask, std::string_view name)
     return m == mask.size() && !mask.empty();
 }
 
+bool pattern_matches(std::string_view pattern, std::string_view name)
+{
+    while (true) {
+        const auto end = pattern.find(';');
+        if (mask_matches(pattern.substr(0, end), name))
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        pattern.remove_prefix(end + 1);
+    }
+}
+
 std::vector<std::string> list_files(const std::string& directory, std::string_view pattern, bool executables)
 {
     return list_entries(directory, [&](EntryType type, std::string_view name) {
         return type == EntryType::file &&
-               (matches_any(pattern, name) || (executables && runnable(directory, name)));
+               (pattern_matches(pattern, name) || (executables && runnable(directory, name)));
     });
 }
 

@@ -16,6 +16,9 @@ bool natural_less(std::string_view a, std::string_view b);
 // A file-name mask with * and ?, matched regardless of letter case.
 bool mask_matches(std::string_view mask, std::string_view name);
 
+// Whether the name matches any mask of the pattern, masks separated by ";".
+bool pattern_matches(std::string_view pattern, std::string_view name);
+
 // Names of the regular files in `directory` that match any mask of `pattern` (masks
 // separated by ";"), and with `executables` also those the user may run, in natural order.
 // Hidden (dot) files are left out; an unreadable directory lists nothing.
