@@ -5,7 +5,9 @@
 #include "app/command_line.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/identity.h"
 #include "platform/qt/qt_desktop.h"
+#include "program/artwork.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +17,7 @@ int main(int argc, char* argv[])
     // The arguments are ours, read above; Qt sees only the program's name.
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
+    pixolo::set_identity(PIXOLO_APP_ID, pixolo::application_icons());
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     pixolo::QtDesktop desktop;

@@ -138,11 +138,8 @@ QImage splash_banner()
     return art.convertToFormat(QImage::Format_Indexed8, banner_palette(), Qt::ThresholdDither);
 }
 
-QImage application_icon()
+void paint_application_icon(QPainter& p)
 {
-    // Square pixels and only table colours: smoothing would invent colours the table lacks.
-    QImage art(32, 32, QImage::Format_ARGB32);
-    QPainter p(&art);
     const auto fill = [&](int x, int y, int w, int h, Colour c) { p.fillRect(x, y, w, h, colour(c)); };
 
     // A raised frame: light from the top left, as on every control of the program.
@@ -176,9 +173,37 @@ QImage application_icon()
     p.drawPolygon(QPolygon({{5, 21}, {10, 19}, {16, 20}, {27, 23}, {27, 27}, {5, 27}}));
     p.setBrush(colour(Lime));
     p.drawPolygon(QPolygon({{5, 25}, {14, 23}, {21, 24}, {27, 23}, {27, 27}, {5, 27}}));
-    p.end();
+}
 
+QImage application_icon()
+{
+    // Square pixels and only table colours: smoothing would invent colours the table lacks.
+    QImage art(32, 32, QImage::Format_ARGB32);
+    QPainter p(&art);
+    paint_application_icon(p);
+    p.end();
     return art.convertToFormat(QImage::Format_Indexed8, sixteen_colours, Qt::ThresholdDither);
+}
+
+QImage application_icon(int size)
+{
+    if (size == 32)
+        return application_icon().convertToFormat(QImage::Format_ARGB32);
+    QImage art(size, size, QImage::Format_ARGB32);
+    art.fill(Qt::transparent);
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    paint_application_icon(p);
+    return art;
+}
+
+std::vector<QImage> application_icons()
+{
+    std::vector<QImage> icons;
+    for (const int size : application_icon_sizes)
+        icons.push_back(application_icon(size));
+    return icons;
 }
 
 QImage placeholder_picture()

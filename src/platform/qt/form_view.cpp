@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -29,6 +30,20 @@ Qt::WindowFlags window_flags(const Form& form)
     return flags;
 }
 
+// The form's own picture at its size; the application's icon gives the other sizes a
+// taskbar may ask for.
+QIcon window_icon(const Picture& own)
+{
+    const QPixmap pixmap = QPixmap::fromImage(own.image());
+    const QIcon application = QGuiApplication::windowIcon();
+    QIcon icon;
+    for (const QSize& size : application.availableSizes())
+        if (size != pixmap.size())
+            icon.addPixmap(application.pixmap(size, 1.0));
+    icon.addPixmap(pixmap);
+    return icon;
+}
+
 }  // namespace
 
 FormView::FormView(Form& form)
@@ -37,7 +52,7 @@ FormView::FormView(Form& form)
     window_->setObjectName(to_qstring(form.Name));
     window_->setCentralWidget(client_);
     if (!form.Icon.empty())
-        window_->setWindowIcon(QIcon(QPixmap::fromImage(form.Icon.image())));
+        window_->setWindowIcon(window_icon(form.Icon));
     show_caption();
     place();
     for (const auto& control : form.controls())
