@@ -42,6 +42,8 @@ readonly shot="$work/screen.png"
 readonly name=e2e/browse
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 seen=""  # what the last look at the screen found, for the failure message
 titled() { [[ "$(xprop -id "$main" _NET_WM_NAME)" == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]]; }
 
@@ -50,7 +52,6 @@ readonly face=C0C0C0 white=FFFFFF black=000000 red=FF0000
 # The main window stands at 0,0 without a frame: its client pixels are the screen's, below
 # the menu bar.
 client_top=""
-px() { echo $((($1 + 7) / 15)); }
 screen_y() { echo $(($1 + client_top)); }
 
 shoot() { import -window root "$shot"; }
@@ -106,26 +107,6 @@ digest() {
 
 # --- the layout in pixels (twips / 15), relative to the client area ---
 
-# Picture cells Image3(i) and their captions Label5(i): 3 columns 2520 twips apart, 2 rows
-# 2640 apart, the last column 5 twips narrower.
-picture_box() {
-    local i="$1" c=$(($1 % 3)) r=$(($1 / 3))
-    echo "$(px $((2040 + 2520 * c))) $(px $((240 + 2640 * r))) $(px $((c == 2 ? 2295 : 2300))) $(px 2100)"
-}
-picture_caption_box() {
-    local c=$(($1 % 3)) r=$(($1 / 3))
-    echo "$(px $((2040 + 2520 * c))) $(px $((2400 + 2640 * r))) $(px 2295) $(px 375)"
-}
-# Icon cells Image1(i) and their captions Label2(i): 8 columns 960 twips apart, 5 rows 1080.
-icon_box() {
-    local c=$(($1 % 8)) r=$(($1 / 8))
-    echo "$(px $((2040 + 960 * c))) $(px $((120 + 1080 * r))) $(px 480) $(px 480)"
-}
-icon_caption_box() {
-    local c=$(($1 % 8)) r=$(($1 / 8))
-    # Column 0 starts one pixel inside the left column's controls, whose edge shows there.
-    echo "$(( $(px $((1800 + 960 * c))) + 1 )) $(px $((720 + 1080 * r))) $(( $(px 975) - 1 )) $(px 375)"
-}
 centre_of() {
     local x y width height
     read -r x y width height <<<"$1"

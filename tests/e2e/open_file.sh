@@ -30,18 +30,9 @@ readonly pixolo samples_tool screenshot work
 readonly name=e2e/open_file
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
-px() { echo $((($1 + 7) / 15)); }
-# Icon cell i's caption Label2(i), "X Y WIDTH HEIGHT" in the client area: 8 columns 960
-# twips apart, 5 rows 1080 apart.
-caption_box() {
-    local c=$(($1 % 8)) r=$(($1 / 8))
-    echo "$(px $((1800 + 960 * c))) $(px $((720 + 1080 * r))) $(px 975) $(px 375)"
-}
-icon_box() {
-    local c=$(($1 % 8)) r=$(($1 / 8))
-    echo "$(px $((2040 + 960 * c))) $(px $((120 + 1080 * r))) $(px 480) $(px 480)"
-}
 # The share of pure red among the pixels of a box of a screenshot; the client area begins
 # `client_top` pixels down the window, under the menu bar.
 red_share() {
@@ -98,18 +89,18 @@ open_and_shoot samples/ICON44.ICO "$work/second.png"
 # client area begins.
 read -r width height x y <<<"$(convert "$work/first.png" "$work/second.png" -compose difference -composite \
     -threshold 0 -format '%@' info: | tr 'x+' '  ')"
-# Neighbouring captions overlap by a pixel, which either may cover.
-read -r left1 top1 width1 height1 <<<"$(caption_box 1)"
-read -r left3 _ width3 _ <<<"$(caption_box 3)"
+# A caption's first column of pixels is its left neighbour's last, which either may cover.
+read -r left1 top1 width1 height1 <<<"$(icon_caption_box 1)"
+read -r left3 _ width3 _ <<<"$(icon_caption_box 3)"
 right=$((x + width)) right3=$((left3 + width3))
-(( x >= left1 && x <= left1 + 1 && right >= right3 - 1 && right <= right3 && height == height1 )) ||
+(( x >= left1 - 1 && x <= left1 && right >= right3 - 1 && right <= right3 && height == height1 )) ||
     fail "the starts differ in ${width}x$height at $x,$y, not in the captions of cells 1 and 3"
 client_top=$((y - top1))
 (( client_top > 0 && client_top < 60 )) || fail "the captions stand $y pixels down the window"
 
-awk -v a="$(red_share "$work/first.png" "$(caption_box 1)")" -v b="$(red_share "$work/first.png" "$(caption_box 3)")" \
+awk -v a="$(red_share "$work/first.png" "$(icon_caption_box 1)")" -v b="$(red_share "$work/first.png" "$(icon_caption_box 3)")" \
     'BEGIN { exit !(a > 0.5 && b == 0) }' || fail "cell 1's caption is not the red one"
-awk -v a="$(red_share "$work/second.png" "$(caption_box 3)")" 'BEGIN { exit !(a > 0.5) }' ||
+awk -v a="$(red_share "$work/second.png" "$(icon_caption_box 3)")" 'BEGIN { exit !(a > 0.5) }' ||
     fail "the second start did not select cell 3"
 # The second page of 50 icons: ten shown, thirty cells empty.
 for ((i = 0; i < 40; ++i)); do

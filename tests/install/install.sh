@@ -8,13 +8,9 @@
 #   install.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
-for tool in desktop-file-validate appstreamcli xdg-mime identify man; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "install: skipped, $tool is not installed (scripts/setup.sh installs it)"
-        exit "$skipped"
-    fi
-done
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require_tools install desktop-file-validate appstreamcli xdg-mime identify man
 
 build="$1" id="$2" version="$3"
 prefix="$(mktemp -d -t pixolo-install.XXXXXX)"
@@ -23,8 +19,6 @@ fail() { echo "install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
-# shellcheck source=layout.sh
-source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 expected="$(installed_layout "$id")"
 actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 [[ "$actual" == "$expected" ]] || fail "installed:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"

@@ -7,13 +7,9 @@
 #   package.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "package: skipped, $tool is not installed (scripts/setup.sh installs it)"
-        exit "$skipped"
-    fi
-done
+# shellcheck source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require_tools package cpack dpkg-deb dpkg-shlibdeps file
 
 build="$1" id="$2" version="$3"
 work="$(mktemp -d -t pixolo-package.XXXXXX)"
@@ -23,8 +19,6 @@ fail() { echo "package: $*" >&2; exit 1; }
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >cpack.log 2>&1) || fail "cpack failed: $(cat "$work/cpack.log")"
 deb="$(ls "$work"/pixolo_"$version"_*.deb 2>/dev/null)" || fail "no package pixolo_${version}_*.deb: $(ls "$work")"
 
-# shellcheck source=layout.sh
-source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 expected="$(installed_layout "$id" | sed 's|^|usr/|')"
 actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)"
 [[ "$actual" == "$expected" ]] || fail "the package holds:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
