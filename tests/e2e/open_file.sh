@@ -76,7 +76,8 @@ open_and_shoot() {
 }
 
 "$samples_tool" "$work/samples" || fail "the samples tool failed"
-(( $(ls "$work/samples" | grep -ciE '\.ico$') == 50 )) || fail "the samples no longer hold 50 icons"
+icons=("$work"/samples/*.ICO)
+(( ${#icons[@]} == 50 )) || fail "the samples hold ${#icons[@]} icons, not 50"
 # The settings start in picture view; they are read where the program starts.
 printf 'PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n' >"$work/pixolo.ini"
 cd "$work"
@@ -90,7 +91,7 @@ open_and_shoot samples/ICON44.ICO "$work/second.png"
 read -r width height x y <<<"$(convert "$work/first.png" "$work/second.png" -compose difference -composite \
     -threshold 0 -format '%@' info: | tr 'x+' '  ')"
 # A caption's first column of pixels is its left neighbour's last, which either may cover.
-read -r left1 top1 width1 height1 <<<"$(icon_caption_box 1)"
+read -r left1 top1 _ height1 <<<"$(icon_caption_box 1)"
 read -r left3 _ width3 _ <<<"$(icon_caption_box 3)"
 right=$((x + width)) right3=$((left3 + width3))
 (( x >= left1 - 1 && x <= left1 && right >= right3 - 1 && right <= right3 && height == height1 )) ||
