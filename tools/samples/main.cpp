@@ -1,5 +1,6 @@
 // pixolo-samples DIR: writes a folder of sample pictures and icons, our own art drawn by
-// code. Files already there are left as they are.
+// code, and the settings file with the defaults, so that the program starts there without
+// the box about a missing pixolo.ini. Files already there are left as they are.
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
+#include "program/settings.h"
 
 namespace {
 
@@ -228,6 +230,24 @@ bool write_metafiles(const fs::path& dir)
     return ok;
 }
 
+// Written by the program's own writer, which writes into the current directory, as the
+// program reads it.
+bool write_default_settings(const fs::path& dir)
+{
+    if (fs::exists(dir / pixolo::settings_file_name))
+        return true;
+    std::error_code error;
+    const fs::path before = fs::current_path(error);
+    fs::current_path(dir, error);
+    if (error)
+        return false;
+    pixolo::Settings settings;
+    pixolo::apply_default_settings(settings);
+    const bool ok = bool(pixolo::save_settings(settings));
+    fs::current_path(before, error);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -240,7 +260,7 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const fs::path dir = argv[1];
     fs::create_directories(dir);
-    const bool ok = write_bitmaps(dir) & write_icons(dir) & write_metafiles(dir);
+    const bool ok = write_bitmaps(dir) & write_icons(dir) & write_metafiles(dir) & write_default_settings(dir);
     if (!ok)
         std::fprintf(stderr, "pixolo-samples: some samples could not be written\n");
     return ok ? 0 : 1;
