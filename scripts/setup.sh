@@ -13,9 +13,14 @@ packages=(
     desktop-file-utils appstream xdg-utils man-db dpkg-dev file
 )
 # clang, for the fuzz targets only, is installed by fuzz/run.sh when it is first run.
+# The desktop the end-to-end tests run the program on: a window manager, and a clipboard
+# manager on a message bus of its own. Their recommendations would bring a colour daemon
+# and more that no test needs.
+desktop_packages=(openbox xfce4-settings dbus-daemon python3)
 
 source "$root/scripts/packages.sh"
 install_missing "${packages[@]}"
+install_missing --no-install-recommends "${desktop_packages[@]}"
 
 # Configuring again would throw away a build type or options the user chose by hand.
 if [[ ! -f "$root/build/CMakeCache.txt" ]]; then

@@ -11,23 +11,12 @@
 # directory (the build tree, under ctest).
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool xprop import convert awk md5sum; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/browse: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")"
-samples_tool="$(realpath "$3")"
-if [[ -n "${4:-}" ]]; then
-    picture_shot="$(realpath -m "$4/picture-view.png")" icon_shot="$(realpath -m "$4/icon-view.png")"
+pixolo="$(realpath "$1")"
+samples_tool="$(realpath "$2")"
+if [[ -n "${3:-}" ]]; then
+    picture_shot="$(realpath -m "$3/picture-view.png")" icon_shot="$(realpath -m "$3/icon-view.png")"
 else
     picture_shot="$(realpath -m e2e-picture-view.png)" icon_shot="$(realpath -m e2e-icon-view.png)"
 fi
@@ -44,6 +33,8 @@ readonly name=e2e/browse
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # shellcheck source=layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
+require xdotool xprop import convert awk md5sum
+start_x_server "$screen"
 seen=""  # what the last look at the screen found, for the failure message
 titled() { [[ "$(xprop -id "$main" _NET_WM_NAME)" == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]]; }
 
@@ -186,21 +177,7 @@ mapfile -t tops < <(lit_button_tops)
 client_top=$((tops[1] - $(px 4200)))
 (( client_top > 0 && client_top < 60 )) || fail "the client area starts at $client_top"
 
-# The menu titles are the runs of ink across the bar, far apart from each other.
-menu_title_centres() {
-    scan 0 2 640 $((client_top - 4)) | awk -v face="$face" '
-        $3 != face { inked[$1] = 1 }
-        END {
-            start = -1
-            for (x = 0; x <= 640; ++x) {
-                if (x in inked) { if (start < 0) start = x; last = x }
-                else if (start >= 0 && x - last > 8) { print int((start + last) / 2); start = -1 }
-            }
-            if (start >= 0)
-                print int((start + last) / 2)
-        }'
-}
-mapfile -t titles < <(menu_title_centres)
+mapfile -t titles < <(menu_title_centres "$shot")
 [[ "${#titles[@]}" == 4 ]] || fail "the menu bar does not show four titles, ink runs centred at: ${titles[*]:-none}"
 readonly change_view_x="${titles[1]}"
 

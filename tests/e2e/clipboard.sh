@@ -7,22 +7,11 @@
 #   clipboard.sh PIXOLO SAMPLES_TOOL PICTURE_TOOL
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool xclip identify cmp awk; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/clipboard: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")"
-samples_tool="$(realpath "$3")"
-picture_tool="$(realpath "$4")"
+pixolo="$(realpath "$1")"
+samples_tool="$(realpath "$2")"
+picture_tool="$(realpath "$3")"
 # The program names files as the system resolves them, so the expected paths must too.
 work="$(realpath "$(mktemp -d -t pixolo-e2e.XXXXXX)")"
 readonly pixolo samples_tool picture_tool work
@@ -30,6 +19,8 @@ readonly folder="$work/pictures" samples="$work/samples" pasted="$work/pasted"
 readonly name=e2e/clipboard
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require xdotool xclip identify cmp awk
+start_x_server "$screen"
 seen=""  # what the last look at the clipboard found, for the failure message
 
 # --- the folder: a metafile listed first, a bitmap second ---

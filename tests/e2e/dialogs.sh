@@ -12,23 +12,12 @@
 # e2e-settings-dialog.png in the current directory (the build tree, under ctest).
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768 screen_width=1024 screen_height=768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool import convert; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/dialogs: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")"
-samples_tool="$(realpath "$3")"
-if [[ -n "${4:-}" ]]; then
-    show_shot="$(realpath -m "$4/slide-show.png")" dialog_shot="$(realpath -m "$4/settings-dialog.png")"
+pixolo="$(realpath "$1")"
+samples_tool="$(realpath "$2")"
+if [[ -n "${3:-}" ]]; then
+    show_shot="$(realpath -m "$3/slide-show.png")" dialog_shot="$(realpath -m "$3/settings-dialog.png")"
 else
     show_shot="$(realpath -m e2e-slide-show.png)" dialog_shot="$(realpath -m e2e-settings-dialog.png)"
 fi
@@ -38,6 +27,8 @@ readonly folder="$work/pictures" shot="$work/screen.png"
 readonly name=e2e/dialogs
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require xdotool import convert
+start_x_server "$screen"
 seen=""  # what the last look at the screen found, for the failure message
 
 # "X Y WIDTH HEIGHT" of a window; exact without a window manager.
@@ -77,24 +68,8 @@ eventually shown "Pixolo .*" || fail "no main window"
 eventually gone "Form1" || fail "the splash stayed"
 main="$(visible_window "Pixolo .*")"
 
-# The menu titles are the runs of ink across the top of the menu bar, far apart from each
-# other: " File ", " Change_View ", " Option ", " About".
-menu_title_centres() {
-    convert "$shot" -crop 640x12+0+3 +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
-        awk -v face="$face" '
-        toupper($1 $2 $3) != face { inked[(NR - 1) % 640] = 1 }
-        END {
-            start = -1
-            for (x = 0; x <= 640; ++x) {
-                if (x in inked) { if (start < 0) start = x; last = x }
-                else if (start >= 0 && x - last > 8) { print int((start + last) / 2); start = -1 }
-            }
-            if (start >= 0)
-                print int((start + last) / 2)
-        }'
-}
 shoot
-mapfile -t titles < <(menu_title_centres)
+mapfile -t titles < <(menu_title_centres "$shot")
 [[ "${#titles[@]}" == 4 ]] || fail "the menu bar does not show four titles, ink runs centred at: ${titles[*]:-none}"
 readonly option_x="${titles[2]}"
 

@@ -9,25 +9,16 @@
 # ICON_THEME is the build's folder of drawn icons, holding hicolor/NxN/apps/APP_ID.png.
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool xprop convert od awk; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/identity: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")" id="$3" theme="$(realpath "$4")"
+pixolo="$(realpath "$1")" id="$2" theme="$(realpath "$3")"
 work="$(mktemp -d -t pixolo-e2e.XXXXXX)"
 readonly pixolo id theme work
 readonly name=e2e/identity
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require xdotool xprop convert od awk
+start_x_server "$screen"
 
 # Every value of the window's icon property, one a line: width, height, then its pixels as
 # ARGB numbers, for each size in turn. The property is larger than xprop prints by default.

@@ -1,5 +1,9 @@
 # What every end-to-end script shares, sourced after it has set `name` (e2e/...) and `work`
 # (its temporary folder) and before it starts the program, whose pid goes into `program`.
+# Each script runs its own X server and whatever else the desktop needs, started here and
+# ended by their process ids when the script ends, however it ends.
+
+readonly skipped=77  # the tests' SKIP_RETURN_CODE
 
 # Window titles are UTF-8; xdotool reads them through the locale.
 export LC_ALL=C.UTF-8
@@ -7,19 +11,55 @@ export LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM
 
 program=""
+helpers=()  # the X server and the desktop's programs, in the order they were started
+readonly desktop_files="$work/.desktop"  # their logs, settings and sockets
+mkdir -p "$desktop_files"
+
+# Waits for a process to end after asking it to; it may have ended already.
+end() { kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
+
+stop_program() {
+    [[ -z "$program" ]] || end "$program"
+    program=""
+}
+
+# Last started, first ended: the X server goes when nothing needs it any more.
+stop_helpers() {
+    local i
+    for ((i = ${#helpers[@]} - 1; i >= 0; --i)); do
+        end "${helpers[i]}"
+    done
+    helpers=()
+}
+
 finish() {
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    stop_program
+    stop_helpers
     rm -rf "$work"
 }
 trap finish EXIT
+# A test that is stopped from outside tidies up as well.
+trap 'exit 143' TERM INT
 
 # Ends the test, keeping the folder with a picture of the screen for the one who looks.
 fail() {
     echo "$name: $*" >&2
     import -window root "$work/failed.png" 2>/dev/null && echo "screen at the failure: $work/failed.png" >&2
     trap - EXIT
-    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    stop_program
+    stop_helpers
     exit 1
+}
+
+# Skips the test unless every tool it names, and the X server, is installed.
+require() {
+    local tool
+    for tool in Xvfb "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "$name: skipped, $tool is not installed (scripts/setup.sh installs it)"
+            exit "$skipped"
+        fi
+    done
 }
 
 # Polls for up to ten seconds; nothing the program does on its own takes longer than the
@@ -30,6 +70,107 @@ eventually() {
         sleep 0.1
     done
     return 1
+}
+
+# Starts a helper that writes one line to descriptor 3 once it is ready, the X server its
+# display number, the message bus its address, and puts that line into `ready`; the
+# helper's output goes to LOG.
+ready=""
+start_when_ready() {
+    local log="$1" fifo="$desktop_files/ready"
+    shift
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    "$@" 3>"$fifo" >"$log" 2>&1 &
+    helpers+=($!)
+    read -r -t 30 ready <"$fifo" || ready=""
+    rm -f "$fifo"
+}
+
+# A virtual X server of the test's own, SIZE as WIDTHxHEIGHT. The server picks a free
+# display itself and tells its number: guessing one loses races with servers that other
+# tests start at the same moment.
+start_x_server() {
+    local log="$desktop_files/xvfb.log"
+    start_when_ready "$log" Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp
+    [[ -n "$ready" ]] || fail "the X server did not start: $(tail -n 3 "$log")"
+    export DISPLAY=":$ready"
+}
+
+# openbox with its default theme, or with the settings file given; it reparents every
+# window into a frame of its own.
+window_manager=""
+start_window_manager() {
+    local options=(--sm-disable)
+    [[ -z "${1:-}" ]] || options+=(--config-file "$1")
+    openbox "${options[@]}" >"$desktop_files/openbox.log" 2>&1 &
+    window_manager=$!
+    helpers+=("$window_manager")
+    eventually managed || fail "openbox did not start: $(tail -n 3 "$desktop_files/openbox.log")"
+}
+# The window manager announces itself on the root window; once it has gone the property
+# stays, naming a window that is no more.
+managed() { xprop -id "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $NF }')" _NET_WM_NAME >/dev/null 2>&1; }
+
+stop_window_manager() {
+    end "$window_manager"
+    local i
+    for i in "${!helpers[@]}"; do
+        [[ "${helpers[i]}" != "$window_manager" ]] || unset 'helpers[i]'
+    done
+    helpers=("${helpers[@]}")
+    window_manager=""
+}
+
+# Whether some client owns the X selection NAME.
+selection_owned() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+sys.exit(0 if display and x.XGetSelectionOwner(display, x.XInternAtom(display, sys.argv[1].encode(), 0)) else 1)
+EOF
+}
+
+# The clipboard manager of xfsettingsd, on a message bus of the test's own, with its
+# settings in the test's folder: it takes what a program offers on the clipboard when the
+# program hands it over on its way out, and serves it from then on.
+start_clipboard_manager() {
+    export XDG_CONFIG_HOME="$desktop_files/config" XDG_CACHE_HOME="$desktop_files/cache"
+    export XDG_DATA_HOME="$desktop_files/data" XDG_RUNTIME_DIR="$desktop_files/runtime"
+    mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+    local log="$desktop_files/dbus.log"
+    start_when_ready "$log" dbus-daemon --session --nofork --nopidfile --print-address=3
+    [[ -n "$ready" ]] || fail "the message bus did not start: $(tail -n 3 "$log")"
+    export DBUS_SESSION_BUS_ADDRESS="$ready"
+    # No accessibility bus: it would start a bus of its own that outlives the test.
+    NO_AT_BRIDGE=1 xfsettingsd --no-daemon --replace >"$desktop_files/xfsettingsd.log" 2>&1 &
+    helpers+=($!)
+    eventually selection_owned CLIPBOARD_MANAGER ||
+        fail "no clipboard manager: $(tail -n 3 "$desktop_files/xfsettingsd.log")"
+}
+
+# The x of each menu title on a picture of the main window's inside, at its top left: the
+# runs of ink across the top of the menu bar, far apart from each other (" File ",
+# " Change_View ", " Option ", " About").
+menu_title_centres() {
+    convert "$1" -crop 640x12+0+3 +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
+        awk '
+        toupper($1 $2 $3) != "C0C0C0" { inked[(NR - 1) % 640] = 1 }
+        END {
+            start = -1
+            for (x = 0; x <= 640; ++x) {
+                if (x in inked) { if (start < 0) start = x; last = x }
+                else if (start >= 0 && x - last > 8) { print int((start + last) / 2); start = -1 }
+            }
+            if (start >= 0)
+                print int((start + last) / 2)
+        }'
 }
 
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }

@@ -10,26 +10,17 @@
 # current directory (the build tree, under ctest) unless given.
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool xprop import convert; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/open_file: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")" samples_tool="$(realpath "$3")"
-screenshot="$(realpath -m "${4:-e2e-open-file.png}")"
+pixolo="$(realpath "$1")" samples_tool="$(realpath "$2")"
+screenshot="$(realpath -m "${3:-e2e-open-file.png}")"
 work="$(realpath "$(mktemp -d -t pixolo-e2e.XXXXXX)")"
 readonly pixolo samples_tool screenshot work
 readonly name=e2e/open_file
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require xdotool xprop import convert
+start_x_server "$screen"
 # shellcheck source=layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 

@@ -8,27 +8,19 @@
 # directory (the build tree, under ctest) unless given.
 set -euo pipefail
 
-readonly skipped=77  # the test's SKIP_RETURN_CODE
 readonly screen=1024x768 screen_width=1024 screen_height=768
 
-if [[ "${1:-}" != --inside ]]; then
-    for tool in xvfb-run xdotool xprop import convert; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "e2e/startup: skipped, $tool is not installed (scripts/setup.sh installs it)"
-            exit "$skipped"
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" bash "${BASH_SOURCE[0]}" --inside "$@"
-fi
-
-pixolo="$(realpath "$2")"
-folder="$(mktemp -d -t pixolo-e2e.XXXXXX)"
-screenshot="$(realpath -m "${3:-e2e-startup.png}")"
-readonly pixolo folder screenshot
-work="$folder"
+pixolo="$(realpath "$1")"
+work="$(mktemp -d -t pixolo-e2e.XXXXXX)"
+screenshot="$(realpath -m "${2:-e2e-startup.png}")"
+readonly pixolo work screenshot
+readonly folder="$work/empty"  # the folder the program lists: nothing but what it makes
 readonly name=e2e/startup
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+require xdotool xprop import convert
+start_x_server "$screen"
+mkdir "$folder"
 
 expect_title() {
     local window="$1" title="$2"
