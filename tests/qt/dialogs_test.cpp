@@ -166,12 +166,10 @@ TEST_F(Dialogs, EveryWidgetStandsAtItsTwipsInPixels)
                 const QWidget* container = control->parent ? window.findChild<QWidget*>(name_of(*control->parent))
                                                            : window.centralWidget();
                 EXPECT_EQ(widget->parentWidget(), container);
-                // The layout's twips fit the window's outer size, its frame included (the
-                // browse dialog's directory list reaches 3360 of 3405 twips, past the client
-                // area a frame leaves), and the strip's lower row of labels reaches 15 twips
-                // below the strip's 480, as laid out: one row of pixels is cut off.
-                const QRect room = control->parent ? container->rect().adjusted(0, 0, 0, 1)
-                                                   : QRect(QPoint(0, 0), window.frameGeometry().size());
+                // The layout's twips fit the client area, which a window manager's frame goes
+                // around; the strip's lower row of labels reaches 15 twips below the strip's
+                // 480, as laid out: one row of pixels is cut off.
+                const QRect room = control->parent ? container->rect().adjusted(0, 0, 0, 1) : container->rect();
                 if (control->Visible) {
                     EXPECT_TRUE(room.contains(widget->geometry()));
                 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -162,10 +163,15 @@ TEST(MainWindow, NoActionHasAShortcutOrAMnemonic)
     }
 }
 
+// The offscreen platform draws a frame of 2 pixels, as a window manager would draw one: it
+// goes around the 640 x 400 pixels inside, and its corner stands at the screen's.
 TEST(MainWindow, IsAFixed640By400WindowAtTheTopLeft)
 {
     const QMainWindow& window = started_program().main_window();
-    EXPECT_EQ(window.frameGeometry(), QRect(0, 0, 640, 400));
+    EXPECT_EQ(window.size(), QSize(640, 400));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window.frameGeometry().size(), window.size().grownBy(window.windowHandle()->frameMargins()));
+    EXPECT_GT(window.windowHandle()->frameMargins().top(), 0);
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);

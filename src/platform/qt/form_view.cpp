@@ -97,7 +97,7 @@ void FormView::mirror_window(Prop prop)
 
 void FormView::show_caption() { window_->setWindowTitle(to_qstring(form_.window.Caption())); }
 
-void FormView::place() { window_->set_outer_geometry(pixel_rect(form_.window)); }
+void FormView::place() { window_->place(pixel_rect(form_.window)); }
 
 // A window the program shows takes the keyboard; without a window manager nothing else
 // would give it.

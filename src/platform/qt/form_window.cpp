@@ -1,7 +1,6 @@
 #include "platform/qt/form_window.h"
 
 #include <QCloseEvent>
-#include <QWindow>
 
 #include "platform/ui/window_system.h"
 
@@ -9,23 +8,14 @@ namespace pixolo {
 
 FormWindow::FormWindow(Form& form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(&form) {}
 
-void FormWindow::set_outer_geometry(const QRect& outer)
+// A move places the frame, wherever a window manager draws it; the fixed size is what lies
+// inside. The layout's twips were measured with the thin frame of the program's own time:
+// taking today's frames (a 42-pixel title bar, say) out of the window instead would cut the
+// bottom row of controls off.
+void FormWindow::place(const QRect& frame_position_inner_size)
 {
-    outer_ = outer;
-    place();
-}
-
-QMargins FormWindow::frame_margins() const
-{
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
-}
-
-// A move places the frame; the fixed size is the client's, so it leaves out the margins.
-void FormWindow::place()
-{
-    placed_with_ = frame_margins();
-    setFixedSize(outer_.size().shrunkBy(placed_with_));
-    move(outer_.topLeft());
+    setFixedSize(frame_position_inner_size.size());
+    move(frame_position_inner_size.topLeft());
 }
 
 // The model decides whether a window closes, whoever asks: the title bar's close button,
@@ -35,18 +25,6 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (form_)
         form_->windows.close(*form_);
-}
-
-// A window manager tells the frame's margins only some time after the window is mapped,
-// then moves the window into its frame: that is when the client must shrink to keep the
-// outer size.
-bool FormWindow::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    const auto type = event->type();
-    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) && frame_margins() != placed_with_)
-        place();
-    return handled;
 }
 
 }  // namespace pixolo

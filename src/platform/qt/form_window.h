@@ -13,23 +13,17 @@ class FormWindow : public QMainWindow {
 public:
     FormWindow(Form& form, Qt::WindowFlags flags);
 
-    // The frame's place and size on the screen, as the form's Left, Top, Width and Height
-    // give them; the client area is what the frame leaves.
-    void set_outer_geometry(const QRect& outer);
+    // The form's Left and Top place the frame's top left corner on the screen; its Width
+    // and Height are the window's size inside the frame, menu bar included.
+    void place(const QRect& frame_position_inner_size);
     // The form is unloaded: from now on a close command is nobody's business.
     void detach() { form_ = nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    QMargins frame_margins() const;
-    void place();
-
     Form* form_;
-    QRect outer_;
-    QMargins placed_with_;
 };
 
 }  // namespace pixolo
