@@ -2,7 +2,9 @@
 # Copies a metafile and a bitmap to the clipboard with the real program on a virtual X
 # server without a window manager, through its menu as a user would, and reads the
 # clipboard back with xclip while the program, which serves it, still runs: the forms it
-# offers, the metafile's own bytes, the pictures' sizes and the file itself.
+# offers, the metafile's own bytes, the pictures' sizes and the file itself. Then, with a
+# clipboard manager running, it ends the program through Exit and reads the bitmap back
+# from the manager.
 #
 #   clipboard.sh PIXOLO SAMPLES_TOOL PICTURE_TOOL
 set -euo pipefail
@@ -19,7 +21,7 @@ readonly folder="$work/pictures" samples="$work/samples" pasted="$work/pasted"
 readonly name=e2e/clipboard
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require xdotool xclip identify cmp awk
+require xdotool xclip identify cmp awk xfsettingsd dbus-daemon python3
 start_x_server "$screen"
 seen=""  # what the last look at the clipboard found, for the failure message
 
@@ -133,4 +135,18 @@ expect_picture_pasted image/bmp "$bitmap_size"
 expect_file_pasted "$bitmap"
 
 kill -0 "$program" 2>/dev/null || fail "the program ended"
-echo "e2e/clipboard: $metafile and $bitmap pasted back in every form offered"
+
+# --- after the program: what it handed to the clipboard manager on its way out ---
+
+start_clipboard_manager
+click_at "$(px $((1080 + 367)))" "$(px $((5040 + 187)))"  # Exit
+eventually shown "確認" || fail "Exit asked nothing"
+xdotool key Return
+status=0
+wait "$program" || status=$?
+program=""
+((status == 0)) || fail "the program ended with status $status"
+eventually offering image/png image/bmp || fail "after the program, the clipboard offers: $(echo $seen)"
+expect_picture_pasted image/png "$bitmap_size"
+expect_picture_pasted image/bmp "$bitmap_size"
+echo "e2e/clipboard: $metafile and $bitmap pasted back in every form offered, $bitmap after the program ended"

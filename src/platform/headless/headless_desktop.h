@@ -17,9 +17,6 @@
 
 namespace pixolo {
 
-// Thrown out of every handler when the program ends, as the process would end.
-struct ProgramEnded {};
-
 // Thrown when the program does what no test could answer, such as an unanswered question.
 struct HeadlessError : std::runtime_error {
     using std::runtime_error::runtime_error;

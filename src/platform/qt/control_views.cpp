@@ -15,6 +15,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/geometry.h"
+#include "platform/qt/input.h"
 #include "platform/qt/list_models.h"
 #include "platform/qt/picture_widget.h"
 #include "platform/qt/text.h"
@@ -40,6 +41,8 @@ static_assert(std::size(every_prop) == static_cast<std::size_t>(Prop::Interval) 
 QString literal(const std::string& caption) { return to_qstring(caption).replace('&', QStringLiteral("&&")); }
 
 WindowSystem& windows_of(const Control& control) { return control.form.windows; }
+
+void click(Control& control) { give([&] { return windows_of(control).user_click(control); }); }
 
 // 0xBBGGRR, or a system colour: the program uses the window background and its text.
 QColor qt_color(Color color)
@@ -96,7 +99,7 @@ public:
     ButtonView(Control& control, const ViewSite& site) : WidgetView(control, new QPushButton(&site.container))
     {
         QObject::connect(widget_, &QPushButton::clicked, &site.link,
-                         [&control] { windows_of(control).user_click(control); });
+                         [&control] { click(control); });
     }
 
 private:
@@ -136,7 +139,7 @@ public:
     TextBoxView(Control& control, const ViewSite& site) : WidgetView(control, new QLineEdit(&site.container))
     {
         QObject::connect(widget_, &QLineEdit::textEdited, &site.link, [this, &control](const QString& text) {
-            if (!windows_of(control).user_type(control, text.toStdString()))
+            if (!give([&] { return windows_of(control).user_type(control, text.toStdString()); }))
                 mirror_content(Prop::Text);
         });
     }
@@ -178,8 +181,7 @@ public:
             QObject::connect(widget_, &QListView::clicked, &site.link, [this](const QModelIndex& index) { choose(index); });
             QObject::connect(widget_, &QListView::doubleClicked, &site.link, [&control](const QModelIndex& index) {
                 WindowSystem& windows = windows_of(control);
-                if (windows.user_choose(control, index.row()))
-                    windows.user_double_click(control);
+                give([&] { return windows.user_choose(control, index.row()) && windows.user_double_click(control); });
             });
         }
     }
@@ -196,7 +198,7 @@ private:
 
     void choose(const QModelIndex& index)
     {
-        if (!windows_of(control_).user_choose(control_, index.row()))
+        if (!give([&] { return windows_of(control_).user_choose(control_, index.row()); }))
             show_current_row();
     }
 
@@ -211,7 +213,7 @@ public:
     ComboView(Control& control, const ViewSite& site) : WidgetView(control, new QComboBox(&site.container))
     {
         QObject::connect(widget_, &QComboBox::activated, &site.link, [this, &control](int item) {
-            if (!windows_of(control).user_choose(control, item))
+            if (!give([&] { return windows_of(control).user_choose(control, item); }))
                 show_choice();
         });
     }
@@ -243,9 +245,9 @@ public:
         : WidgetView(control, new PictureWidget(control.kind == Kind::image && control.Stretch, &site.container))
     {
         QObject::connect(widget_, &PictureWidget::pressed, &site.link,
-                         [&control] { windows_of(control).user_click(control); });
+                         [&control] { click(control); });
         QObject::connect(widget_, &PictureWidget::double_clicked, &site.link,
-                         [&control] { windows_of(control).user_double_click(control); });
+                         [&control] { give([&] { return windows_of(control).user_double_click(control); }); });
     }
 
 private:
@@ -269,7 +271,7 @@ public:
         widget_->setSingleStep(control.SmallChange);
         widget_->setPageStep(control.LargeChange);
         QObject::connect(widget_, &QScrollBar::valueChanged, &site.link, [this, &control](int value) {
-            if (!windows_of(control).user_scroll(control, value * direction()))
+            if (!give([&] { return windows_of(control).user_scroll(control, value * direction()); }))
                 show_value();
         });
     }
@@ -299,7 +301,8 @@ public:
         timer_->setObjectName(to_qstring(control.display_name()));
         // A coarse timer may fire 5% early; the splash and the slide show keep real time.
         timer_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer_, &QTimer::timeout, &site.link, [&control] { windows_of(control).tick(control); });
+        QObject::connect(timer_, &QTimer::timeout, &site.link,
+                         [&control] { give([&] { windows_of(control).tick(control); }); });
     }
     ~TimerView() override { timer_->stop(); }
 
@@ -373,7 +376,7 @@ std::unique_ptr<ControlView> make_menu(Control& control, const ViewSite& site)
     auto* menu = new QMenu(&holder);
     holder.addAction(menu->menuAction());
     // The window system raised a menu's Click as it dropped down.
-    QObject::connect(menu, &QMenu::aboutToShow, &site.link, [&control] { windows_of(control).user_click(control); });
+    QObject::connect(menu, &QMenu::aboutToShow, &site.link, [&control] { click(control); });
     return std::make_unique<MenuView>(control, menu);
 }
 
@@ -383,7 +386,7 @@ std::unique_ptr<ControlView> make_menu_item(Control& control, const ViewSite& si
     auto* action = new QAction(&holder);
     action->setSeparator(control.kind == Kind::separator);
     holder.addAction(action);
-    QObject::connect(action, &QAction::triggered, &site.link, [&control] { windows_of(control).user_click(control); });
+    QObject::connect(action, &QAction::triggered, &site.link, [&control] { click(control); });
     return std::make_unique<ActionView>(control, action);
 }
 

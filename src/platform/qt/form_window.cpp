@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/qt/input.h"
 #include "platform/ui/window_system.h"
 
 namespace pixolo {
@@ -24,7 +25,7 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     if (form_)
-        form_->windows.close(*form_);
+        give([this] { return form_->windows.close(*form_); });
 }
 
 }  // namespace pixolo

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -87,7 +85,12 @@ QtDesktop::QtDesktop()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-QtDesktop::~QtDesktop() = default;
+// The windows go before the application does.
+QtDesktop::~QtDesktop()
+{
+    views_.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 FormView* QtDesktop::view_of(const Form& form) const
 {
@@ -137,13 +140,27 @@ void QtDesktop::run_modal(Form& form)
     QObject::connect(view, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(&view->window(), &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::DialogExec);
+    leave_if_ended();
 }
 
-// At once: no window's Unload runs, and nothing Qt would tidy up matters any more.
+// Every window goes at once, without its Unload. Every event loop is told to return, the
+// nested ones first: the handlers waiting in them unwind (ProgramEnded) up to the input
+// that started them, and then the application's loop returns. The program ends as Qt
+// programs do, handing what it put on the clipboard to a clipboard manager on its way out.
 void QtDesktop::end_program()
 {
-    std::fflush(nullptr);
-    _exit(0);
+    ended_ = true;
+    for (const auto& view : views_)
+        view->window().hide();
+    QCoreApplication::exit(0);
+    throw ProgramEnded{};
+}
+
+// A nested loop that returned because the program ended goes no further either.
+void QtDesktop::leave_if_ended() const
+{
+    if (ended_)
+        throw ProgramEnded{};
 }
 
 // --- services ---
@@ -169,6 +186,7 @@ Answer QtDesktop::message_box(std::string_view text, BoxStyle style, std::string
         box->setDefaultButton(QMessageBox::Yes);
     const int clicked = box->exec();
     delete box.data();
+    leave_if_ended();
     if (!question)
         return Answer::ok;
     return clicked == QMessageBox::Yes ? Answer::yes : Answer::no;

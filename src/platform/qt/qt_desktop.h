@@ -43,8 +43,10 @@ public:
 private:
     FormView* view_of(const Form& form) const;
     QWidget* box_parent() const;
+    void leave_if_ended() const;
 
     std::vector<std::unique_ptr<FormView>> views_;  // in the order the forms were loaded
+    bool ended_ = false;
 };
 
 }  // namespace pixolo
