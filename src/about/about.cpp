@@ -13,7 +13,7 @@ constexpr ControlSpec about_controls[] = {
     {"Label1", Kind::label, 600, 240, 1095, 375, "Pixolo", {}, centred},
     {"Label2", Kind::label, 240, 720, 1935, 375, "Version 0.3A", {}, centred},
     {"Label4", Kind::label, 240, 1560, 1935, 255, "by the Pixolo team", {}, centred},
-    {"Command1", Kind::button, 600, 1920, 1215, 375, "Ok", {}, centred},
+    {"Command1", Kind::button, 600, 1920, 1215, 375, "Ok", {}, centred | cancels},
     {"Timer1", Kind::timer},
 };
 

@@ -29,7 +29,7 @@ constexpr ControlSpec mvcp_controls[] = {
     {"Label8", Kind::label,      2760, 1920, 3015, 375,  "移動/ｺﾋﾟｰ先ﾌｧｲﾙ名(拡張子略)", label_font},
     {"Text1",  Kind::text_box,   2880, 2280, 2535, 405},
     {"mv_ok",  Kind::button,     3240, 2760, 975,  495,  "移動/ｺﾋﾟｰ", button_font},
-    {"mv_can", Kind::button,     4440, 2760, 975,  495,  "Cancel", button_font},
+    {"mv_can", Kind::button,     4440, 2760, 975,  495,  "Cancel", button_font, cancels},
     // Every file of the destination, for the test whether the name is taken.
     {"File1",  Kind::file_list,  4560, 120,  975,  1395, "*", {}, hidden},
     {"Label9", Kind::label,      2640, 0,    3135, 255,  "", label_font, hidden},

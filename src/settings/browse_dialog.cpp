@@ -21,7 +21,7 @@ constexpr ControlSpec sansyou_controls[] = {
     // listed too.
     {"File1",   Kind::file_list,  2280, 1080, 1815, 2175, "*.exe;*.pif;*.bat;*.com", {}, with_executables},
     {"san_ok",  Kind::button,     4200, 2040, 1215, 495,  "O k"},
-    {"san_can", Kind::button,     4200, 2640, 1215, 495,  "Cancel"},
+    {"san_can", Kind::button,     4200, 2640, 1215, 495,  "Cancel", {}, cancels},
 };
 
 constexpr std::string_view sansyou_tab_order[] = {"File1", "Dir1", "Drive1", "Text1", "san_ok", "san_can"};

@@ -25,7 +25,7 @@ constexpr ControlSpec kankyou_controls[] = {
     {"Label7",  Kind::label,     840,  3000, 495,  255,  "秒", label_font},
     {"k_hozon", Kind::button,    2760, 2880, 855,  495,  "保存"},
     {"k_ok",    Kind::button,    3720, 2880, 855,  495,  "O k"},
-    {"k_canc",  Kind::button,    4680, 2880, 855,  495,  "Cancel"},
+    {"k_canc",  Kind::button,    4680, 2880, 855,  495,  "Cancel", {}, cancels},
     // The pending start mode and clipboard format, as the combo boxes last set them.
     {"Label5",  Kind::label,     3360, 0,    1695, 255,  "", label_font, hidden},
     {"Label6",  Kind::label,     2760, 0,    735,  255,  "", label_font, hidden},

@@ -22,7 +22,7 @@ constexpr ControlSpec show_controls[] = {
     {"HScroll1", Kind::hscroll_bar, 120,  240,  2415, 195,  "", {}, 0, {}, "Picture1", window_background,
      {10000, 1000, 1000, 2000, 10000}},
     {"Command1", Kind::button,      2760, 120,  615,  255,  "Stop", button_font, 0, {}, "Picture1"},
-    {"Command4", Kind::button,      3480, 120,  615,  255,  "Exit", button_font, 0, {}, "Picture1"},
+    {"Command4", Kind::button,      3480, 120,  615,  255,  "Exit", button_font, cancels, {}, "Picture1"},
     {"Label1",   Kind::label,       4200, 0,    855,  255,  "ﾃﾞｨﾚｸﾄﾘ", label_font, 0, {}, "Picture1", light_grey},
     {"Label2",   Kind::label,       5040, 0,    4335, 255,  "", label_font, 0, {}, "Picture1", light_grey},
     {"Label3",   Kind::label,       4200, 240,  615,  255,  "ﾌｧｲﾙ名", label_font, 0, {}, "Picture1", light_grey},

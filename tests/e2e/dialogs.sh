@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the slide show and opens the settings dialog with the real program on a virtual X
 # server without a window manager, in a folder of samples, as a user would through the
-# menu " Option ": the show covers the screen, steps from picture to picture at the
-# interval of the settings file, stops on Stop and closes on Exit; the settings dialog
-# stands centred with the settings filled in and closes on Cancel. Everything is judged
-# from screenshots.
+# menu " Option ": the show covers the screen in the full-screen state, steps from picture to
+# picture at the interval of the settings file, stops on Stop and closes on Exit; the
+# settings dialog stands centred with the settings filled in and closes on Escape.
+# Everything is judged from screenshots.
 #
 #   dialogs.sh PIXOLO SAMPLES_TOOL [DOCS]
 # With DOCS, the screen during the show and the settings dialog are kept there as
@@ -27,7 +27,7 @@ readonly folder="$work/pictures" shot="$work/screen.png"
 readonly name=e2e/dialogs
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-require xdotool import convert
+require xdotool xprop import convert
 start_x_server "$screen"
 seen=""  # what the last look at the screen found, for the failure message
 
@@ -123,6 +123,8 @@ show="$(visible_window "Slide Show")"
 read -r x y width height < <(geometry "$show")
 [[ "$x $y $width $height" == "0 0 $screen_width $screen_height" ]] ||
     fail "the slide show stands at $x,$y, ${width}x$height, not over the whole screen"
+xprop -id "$show" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "the slide show does not ask for the full-screen state: $(xprop -id "$show" _NET_WM_STATE)"
 eventually picture_is "$banner" || fail "the show did not open on BANNER.BMP at $banner: the area holds $seen"
 shoot
 for spot in "$((screen_width - 2)) 2" "$((screen_width - 2)) $((strip_height - 2))"; do
@@ -169,8 +171,9 @@ eventually filled_in || fail "the settings dialog's fields are not filled in: $s
 [[ "$(pixel $((x + 2)) $((y + height - 2)))" == "$face" ]] || fail "the settings dialog has no grey face"
 mkdir -p "$(dirname "$dialog_shot")" &&
     convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage "$dialog_shot" || fail "cannot write $dialog_shot"
-click $((x + $(px $((4680 + 427))))) $((y + $(px $((2880 + 247)))))
-eventually gone "環境設定" || fail "Cancel did not close the settings dialog"
+# Escape, wherever the focus is, presses Cancel.
+xdotool key Escape
+eventually gone "環境設定" || fail "Escape did not close the settings dialog through Cancel"
 shown "Pixolo .*" || fail "the main window went away"
 kill -0 "$program" 2>/dev/null || fail "the program ended"
 echo "e2e/dialogs: slide show and settings dialog as expected; screens: $show_shot $dialog_shot"

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,6 +149,8 @@ protected:
 
 std::unique_ptr<DialogProgram> Dialogs::started;
 
+const Opening& slide_show() { return openings[3]; }
+
 // Every control's widget stands at its twips in pixels inside its container, the slide
 // show's strip for the strip's controls, and shows itself exactly when the control is visible.
 TEST_F(Dialogs, EveryWidgetStandsAtItsTwipsInPixels)
@@ -176,6 +179,46 @@ TEST_F(Dialogs, EveryWidgetStandsAtItsTwipsInPixels)
             }
         });
     }
+}
+
+// Keys as users of today press them, added where the layout is silent: Escape leaves each
+// window through its Cancel button (the About box through Ok, the slide show through
+// Exit), and Enter presses the focused button. The key goes to whatever holds the focus,
+// the first control of the window's focus order unless a button is given it.
+TEST_F(Dialogs, EscapePressesTheCancelButtonAndEnterTheFocusedButton)
+{
+    const struct {
+        const Opening& opening;
+        Qt::Key key;
+        const char* focus;  // the button given the focus first, if any
+    } presses[] = {
+        {openings[0], Qt::Key_Escape, nullptr}, {openings[1], Qt::Key_Escape, nullptr},
+        {openings[2], Qt::Key_Escape, nullptr}, {openings[3], Qt::Key_Escape, nullptr},
+        {openings[0], Qt::Key_Return, "k_canc"}, {openings[2], Qt::Key_Enter, "Command1"},
+        {openings[3], Qt::Key_Return, "Command4"},
+    };
+    Program& p = started->program;
+    const Settings before = p.settings;
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::string(press.opening.form) + " " + QKeySequence(press.key).toString().toStdString());
+        while_open(press.opening, [&](Form& form, FormWindow& window) {
+            const QString focus = press.focus ? QString(press.focus) : name_of(*form.tab_order().front());
+            QWidget* target = window.findChild<QWidget*>(focus);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            target->setFocus();
+            QTest::keyClick(target, press.key);
+            EXPECT_EQ(p.windows.find_open(press.opening.form), nullptr) << "still open";
+        });
+        EXPECT_EQ(p.settings.show_interval, before.show_interval);
+    }
+}
+
+// The slide show covers the screen and asks for the full-screen state too, so that a
+// desktop's panels that stay on top do not stand over it.
+TEST_F(Dialogs, SlideShowIsFullScreen)
+{
+    while_open(slide_show(), [](Form&, FormWindow& window) { EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen); });
 }
 
 // The layout as designed, control by control, and the widgets standing there in pixels with
@@ -358,8 +401,6 @@ TEST_F(Dialogs, GrabsShowEveryTextAndPicture)
         });
     }
 }
-
-const Opening& slide_show() { return openings[3]; }
 
 // The show covers the offscreen screen without a border: the window and the model agree on
 // the screen's size, the strip runs across its top 32 pixels, and the picture stands at its

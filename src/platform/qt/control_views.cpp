@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -94,9 +95,27 @@ protected:
     W* const widget_;
 };
 
+// The window system pressed the focused button on Enter as on Space.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 class ButtonView : public WidgetView<QPushButton> {
 public:
-    ButtonView(Control& control, const ViewSite& site) : WidgetView(control, new QPushButton(&site.container))
+    ButtonView(Control& control, const ViewSite& site) : WidgetView(control, new PushButton(&site.container))
     {
         QObject::connect(widget_, &QPushButton::clicked, &site.link,
                          [&control] { click(control); });

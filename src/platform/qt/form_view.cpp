@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
+#include <QShortcut>
 
 #include "platform/qt/geometry.h"
+#include "platform/qt/input.h"
 #include "platform/qt/text.h"
 #include "platform/ui/window_system.h"
 
@@ -59,6 +62,10 @@ FormView::FormView(Form& form)
         add_view(*control);
     lower_graphical_controls();
     set_focus_order();
+    // Escape leaves a dialog as its Cancel button does, as in any program of today.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    QObject::connect(escape, &QShortcut::activated, this,
+                     [this] { give([this] { return form_.windows.user_cancel(form_); }); });
 }
 
 FormView::~FormView()
@@ -100,13 +107,21 @@ void FormView::show_caption() { window_->setWindowTitle(to_qstring(form_.window.
 void FormView::place() { window_->place(pixel_rect(form_.window)); }
 
 // A window the program shows takes the keyboard; without a window manager nothing else
-// would give it.
+// would give it. A window without a border that covers the screen also asks the window
+// manager for the full-screen state, which puts it above panels that stay on top.
 void FormView::show()
 {
     if (form_.windows.is_modal(form_))
         window_->setWindowModality(Qt::ApplicationModal);
+    if (covers_the_screen())
+        window_->setWindowState(Qt::WindowFullScreen);
     window_->show();
     window_->activateWindow();
+}
+
+bool FormView::covers_the_screen() const
+{
+    return form_.border == Border::none && pixel_rect(form_.window) == window_->screen()->geometry();
 }
 
 void FormView::add_view(Control& control)

@@ -30,6 +30,7 @@ private:
     void mirror_window(Prop prop);
     void show_caption();
     void place();
+    bool covers_the_screen() const;
     void add_view(Control& control);
     ViewSite site_of(const Control& control);
     void lower_graphical_controls();

@@ -88,6 +88,7 @@ public:
     Align alignment = Align::left;
     bool Stretch = false;
     bool ListsExecutables = false;  // a file list: also the files its pattern misses that may be run
+    bool Cancel = false;            // a button: Escape in its window presses it
     int SmallChange = 1;  // a scroll bar's arrow step
     int LargeChange = 1;  // and its page step
 

@@ -82,6 +82,7 @@ void Form::add(const ControlSpec& row, int index)
     control.alignment = row.flags & centred ? Align::centre : Align::left;
     control.Stretch = row.flags & stretched;
     control.ListsExecutables = row.flags & with_executables;
+    control.Cancel = row.flags & cancels;
     control.Left = row.left + row.grid.dx * column;
     control.Top = row.top + row.grid.dy * line;
     control.Width = last_column && row.grid.last_column_width ? row.grid.last_column_width : row.width;

@@ -22,6 +22,7 @@ enum : unsigned {
     stretched = 1u << 2,
     centred = 1u << 3,
     with_executables = 1u << 4,  // a file list that also lists every file the user may run
+    cancels = 1u << 5,           // the button that Escape presses
 };
 
 // A row that declares a control array: element i stands at column i mod `columns` and row

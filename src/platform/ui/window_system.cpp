@@ -148,6 +148,13 @@ bool WindowSystem::user_scroll(Control& scroll_bar, int value)
     return true;
 }
 
+bool WindowSystem::user_cancel(Form& form)
+{
+    const auto& controls = form.controls();
+    const auto cancel = std::find_if(controls.begin(), controls.end(), [](const auto& c) { return c->Cancel; });
+    return cancel != controls.end() && user_click(**cancel);
+}
+
 void WindowSystem::tick(Control& timer)
 {
     if (timer.form.is_open() && timer.Enabled && timer.Interval > 0 && timer.Timer)

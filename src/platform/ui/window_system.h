@@ -44,6 +44,8 @@ public:
     bool user_choose(Control& control, int item);
     bool user_type(Control& text_box, std::string text);
     bool user_scroll(Control& scroll_bar, int value);
+    // Escape: a click on the window's Cancel button, if it has one.
+    bool user_cancel(Form& form);
     // A timer of an open window fell due.
     void tick(Control& timer);
 
