@@ -292,7 +292,7 @@ void expect_font(const QWidget& widget, FontFace face, double points, bool bold)
         EXPECT_DOUBLE_EQ(font.pointSizeF(), QFontInfo(QApplication::font()).pointSizeF());
     } else {
         EXPECT_EQ(font.family(), face == FontFace::mincho ? "IPAMincho" : "IPAGothic");
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), points);
+        EXPECT_EQ(font.pixelSize(), screen_pixels(face, points));
     }
     EXPECT_EQ(font.bold(), bold);
 }

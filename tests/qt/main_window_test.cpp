@@ -90,7 +90,7 @@ TEST(MainWindow, EveryWidgetShowsItsControlsTextInItsFont)
             continue;
         const QFontInfo font(widget.font());
         EXPECT_EQ(font.family(), control->font.face == FontFace::mincho ? "IPAMincho" : "IPAGothic");
-        EXPECT_DOUBLE_EQ(font.pointSizeF(), control->font.points);
+        EXPECT_EQ(font.pixelSize(), screen_pixels(control->font.face, control->font.points));
         EXPECT_EQ(font.bold(), control->font.bold);
     }
 }

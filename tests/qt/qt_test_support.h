@@ -27,6 +27,18 @@ inline QRect pixel_rect(Twips left, Twips top, Twips width, Twips height)
     return {pixels(left), pixels(top), pixels(width), pixels(height)};
 }
 
+// The pixel size a named font is drawn at: the system face and the 9.75-point Mincho at the
+// size their glyphs had on the screen the program was written for, 14 and 12 pixels, so
+// that every caption fits; any other at its points on a screen of 96 dots an inch.
+inline int screen_pixels(FontFace face, double points)
+{
+    if (face == FontFace::system && points == 13.5)
+        return 14;
+    if (face == FontFace::mincho && points == 9.75)
+        return 12;
+    return static_cast<int>(std::lround(points * 96 / 72));
+}
+
 // Pixels of `area` that differ from its top left corner: the ink of whatever is drawn there.
 int ink(const QImage& shot, const QRect& area);
 

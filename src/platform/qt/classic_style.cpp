@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 
 namespace pixolo {
@@ -27,11 +29,26 @@ QPalette classic_palette()
     return palette;
 }
 
+// The window system's buttons let a caption run up to their dark outer line, over the inner
+// line of the bevel; Qt's keeps it inside both lines, which leaves the layout's narrow
+// buttons a pixel too little on every side.
+class ClassicStyle : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element == SE_PushButtonContents)
+            return option->rect.adjusted(1, 1, -1, -1);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
 }  // namespace
 
 void apply_classic_style()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new ClassicStyle);
     QApplication::setPalette(classic_palette());
 }
 

@@ -25,6 +25,31 @@ QString family(FontFace face)
     return QApplication::font().family();
 }
 
+// The faces of the screen the program was written for were bitmap fonts whose glyphs stood
+// inside their nominal size: the system font drew half-width characters 7 pixels wide and
+// 14 high, which is what fits the layout's buttons ("移動/ｺﾋﾟｰ", nine half-widths, in a
+// button of 65 pixels), and the 13-pixel Mincho drew its kanji 12 pixels high. The outline
+// faces that stand in for them fill the whole em, so those two are drawn at the size their
+// glyphs had; a size the table does not name is taken as written.
+struct ScreenSize {
+    FontFace face;
+    double points;
+    int pixels;
+};
+constexpr ScreenSize screen_sizes[] = {
+    {FontFace::system, 13.5, 14},
+    {FontFace::mincho, 9.75, 12},
+};
+
+void set_size(QFont& font, const Font& named)
+{
+    for (const auto& size : screen_sizes)
+        if (size.face == named.face && size.points == named.points)
+            return font.setPixelSize(size.pixels);
+    if (named.points > 0)
+        font.setPointSizeF(named.points);
+}
+
 }  // namespace
 
 void install_font_substitutions()
@@ -40,8 +65,7 @@ QFont qt_font(const Font& font)
 {
     QFont result = QApplication::font();
     result.setFamily(family(font.face));
-    if (font.points > 0)
-        result.setPointSizeF(font.points);
+    set_size(result, font);
     result.setBold(font.bold);
     return result;
 }
