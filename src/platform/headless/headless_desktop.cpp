@@ -117,11 +117,7 @@ void HeadlessDesktop::run_modal(Form& form)
         throw HeadlessError("modal window " + form.Name + " is open");
 }
 
-void HeadlessDesktop::end_program()
-{
-    timers_.clear();
-    throw ProgramEnded{};
-}
+void HeadlessDesktop::end_program() { timers_.clear(); }
 
 // --- services ---
 

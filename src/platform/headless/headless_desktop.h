@@ -67,7 +67,7 @@ public:
     void window_unloaded(Form& form) override;
     void control_changed(Control& control, Prop prop) override;
     void run_modal(Form& form) override;
-    [[noreturn]] void end_program() override;
+    void end_program() override;
 
     Answer message_box(std::string_view text, BoxStyle style, std::string_view title) override;
     void beep() override;

@@ -153,7 +153,6 @@ void QtDesktop::end_program()
     for (const auto& view : views_)
         view->window().hide();
     QCoreApplication::exit(0);
-    throw ProgramEnded{};
 }
 
 // A nested loop that returned because the program ended goes no further either.

@@ -25,8 +25,8 @@ struct ScreenSize {
     Twips width, height;
 };
 
-// What `end_program` throws: every handler between it and the desktop's own event dispatch
-// unwinds, and none goes on as if the program still ran.
+// What the window system's `end_program` throws: every handler between it and the desktop's
+// own event dispatch unwinds, and none goes on as if the program still ran.
 struct ProgramEnded {};
 
 class Desktop {
@@ -40,8 +40,8 @@ public:
     virtual void control_changed(Control& control, Prop prop) = 0;
     // Runs events until `form` is no longer open; `form` is already loaded and shown.
     virtual void run_modal(Form& form) = 0;
-    // Never returns: every window is gone and the program is over; throws ProgramEnded.
-    [[noreturn]] virtual void end_program() = 0;
+    // The program is over: every window goes, and the event loops, if any, are told to end.
+    virtual void end_program() = 0;
 
     virtual Answer message_box(std::string_view text, BoxStyle style, std::string_view title) = 0;
     virtual void beep() = 0;

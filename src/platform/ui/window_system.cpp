@@ -58,6 +58,7 @@ void WindowSystem::end_program()
     open_.clear();
     modal_.clear();
     desktop.end_program();
+    throw ProgramEnded{};
 }
 
 Form* WindowSystem::find_open(std::string_view name) const

@@ -25,7 +25,8 @@ public:
     // The window system's close command, which only a window with a control-menu box has:
     // the same as unloading.
     bool close(Form& form) { return form.control_box && unload(form); }
-    // Ends the program at once: every window goes without running its Unload handler.
+    // Ends the program at once: every window goes without running its Unload handler, and
+    // the handlers that led here unwind (ProgramEnded).
     [[noreturn]] void end_program();
 
     Form* find_open(std::string_view name) const;
