@@ -48,19 +48,6 @@ eventually gone "Form1" || fail "the splash stayed"
 
 # --- the menu and the client area ---
 
-# The drop-down of the File menu is a window of its own; its top is the menu bar's bottom,
-# where the client area begins.
-drop_down_top() {
-    local main window
-    main="$(visible_window "Pixolo .*")"
-    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
-        [[ "$window" == "$main" ]] && continue
-        xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "Y" { print $2 }'
-        return 0
-    done
-    return 1
-}
-dropped_down() { [[ -n "$(drop_down_top)" ]]; }
 folded_up() { ! dropped_down; }
 # The title " File " comes first on the bar, at its left end.
 open_file_menu() {

@@ -27,14 +27,6 @@ readonly banner_width=900 banner_height=120
 shoot() { import -window root "$shot"; }
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info:; }
 
-# "X Y WIDTH HEIGHT" of a window on the screen.
-placement() {
-    xwininfo -id "$1" | awk -F: '
-        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
-        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
-        END { print x + 0, y + 0, w + 0, h + 0 }'
-}
-
 # The box of everything below the strip that is not the window's face: the picture shown.
 picture_box() {
     local width="$1" height="$2" strip="$3"
@@ -47,9 +39,6 @@ picture_is() {
     [[ "$seen" == "$expected_picture" ]]
 }
 seen="" expected_picture=""
-
-# The drop-down is a window of the program's own beside its main window.
-dropped_down() { xdotool search --onlyvisible --pid "$program" 2>/dev/null | grep -qvx "$1"; }
 
 # One run: SCREEN as WIDTHxHEIGHT, SCALE the factor; the screen during the show goes to
 # SHOT.
@@ -73,7 +62,7 @@ show_on() {
     mapfile -t titles < <(menu_title_centres "$work/main.png")
     [[ "${#titles[@]}" == 4 ]] || fail "$1: the menu bar does not show four titles: ${titles[*]:-none}"
     xdotool mousemove --sync $((titles[2] * scale)) $((10 * scale)) click 1
-    eventually dropped_down "$main" || fail "$1: the Option menu did not drop down"
+    eventually dropped_down || fail "$1: the Option menu did not drop down"
     xdotool key Down Return
     eventually shown "Slide Show" || fail "$1: Slide_Show did not open the slide show"
     show="$(visible_window "Slide Show")"

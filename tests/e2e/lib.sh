@@ -173,6 +173,29 @@ menu_title_centres() {
         }'
 }
 
+# A drop-down menu is a window of its own beside the main window; its top is the menu bar's
+# bottom, where the main window's controls begin.
+drop_down_top() {
+    local main window
+    main="$(visible_window "Pixolo .*")"
+    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+        [[ "$window" == "$main" ]] && continue
+        xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "Y" { print $2 }'
+        return 0
+    done
+    return 1
+}
+dropped_down() { [[ -n "$(drop_down_top)" ]]; }
+
+# "X Y WIDTH HEIGHT" of a window's inside on the screen, which xwininfo reads right, also
+# under a window manager that reparents the window into a frame.
+placement() {
+    xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
+        END { print x + 0, y + 0, w + 0, h + 0 }'
+}
+
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 shown() { [[ -n "$(visible_window "$1")" ]]; }
 gone() { ! shown "$1"; }

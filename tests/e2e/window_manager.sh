@@ -36,15 +36,6 @@ sed -E '/<font place="(Active|Inactive)Window">/,/<\/font>/ s|<size>[0-9]+</size
 px() { echo $((($1 + 7) / 15)); }
 shoot() { import -window root "$shot"; }
 
-# "X Y WIDTH HEIGHT" of a window's inside on the screen, which xwininfo reads right under a
-# window manager that reparents the window.
-placement() {
-    xwininfo -id "$1" | awk -F: '
-        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
-        /^ *Width/ { w = $2 } /^ *Height/ { h = $2 }
-        END { print x + 0, y + 0, w + 0, h + 0 }'
-}
-
 # Keeps the inside of a window from the last screenshot as FILE.
 keep_inside() {
     local x y width height
@@ -62,19 +53,6 @@ same_pixels() {
     [[ "$differing" == 0 ]] || { seen="$differing pixels differ"; return 1; }
 }
 seen=""
-
-# The drop-down is a window of its own below its title; its top is the menu bar's bottom,
-# where the controls' area begins.
-drop_down_top() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
-        [[ "$window" == "$main" ]] && continue
-        xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "Y" { print $2 }'
-        return 0
-    done
-    return 1
-}
-dropped_down() { [[ -n "$(drop_down_top)" ]]; }
 
 # Whether a window's frame, and its inside, stand as expected: "X Y" of the frame's top
 # left, "WIDTH HEIGHT" inside. A window manager frames a window some time after it maps.

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -23,7 +22,6 @@
 
 #include <functional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "app/application.h"
@@ -39,32 +37,13 @@ namespace {
 // A picture and an icon whose names are as long as the program's names get, so that the
 // cells' captions are as wide as they get; the picture's program exists, and the settings
 // dialog's interval has two digits.
-struct CaptionFolder {
+struct CaptionFolder : WorkFolder {
     CaptionFolder()
     {
-        if (!dir.isValid())
-            throw std::runtime_error("cannot make a folder");
         save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n10000\r\nBMP\r\n2\r\n \r\n"));
         save("WWWWWWWW.BMP", encode::encode_test_bmp("bmp24", 1024, 768));
         save("WWWWWWWW.ICO", encode::encode_test_ico(32, 32));
-        QDir::setCurrent(dir.path());
     }
-    ~CaptionFolder() { QDir::setCurrent(before); }
-
-    void save(const char* name, const encode::Encoded& bytes)
-    {
-        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(name)));
-        const auto size = qsizetype(bytes.size());
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
-            throw std::runtime_error(std::string("cannot write ") + name);
-    }
-    void save(const char* name, const QByteArray& bytes)
-    {
-        save(name, encode::Encoded(bytes.begin(), bytes.end()));
-    }
-
-    const QString before = QDir::currentPath();
-    QTemporaryDir dir;
 };
 
 // Where a text's ink falls when drawn into `box` with `flags`, with nothing clipped.

@@ -46,29 +46,14 @@ constexpr int picture_width = 320, picture_height = 240;
 
 // The settings file names the slowest interval, so that the show's own timer never ticks
 // while a test looks: the tests deliver ticks themselves, as the timer would.
-struct DialogFolder {
+struct DialogFolder : WorkFolder {
     DialogFolder()
     {
-        if (!dir.isValid())
-            throw std::runtime_error("cannot make a folder");
         save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n10000\r\nBMP\r\n2\r\n \r\n"));
-        const encode::Encoded bytes = encode::encode_test_bmp("bmp24", picture_width, picture_height);
-        save("A.BMP", QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+        save("A.BMP", encode::encode_test_bmp("bmp24", picture_width, picture_height));
         save("B.BMP", QByteArray("BM, but no picture"));
         save("paint.exe", QByteArray("MZ"));
-        QDir::setCurrent(dir.path());
     }
-    ~DialogFolder() { QDir::setCurrent(before); }
-
-    void save(const char* name, const QByteArray& bytes)
-    {
-        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            throw std::runtime_error(std::string("cannot write ") + name);
-    }
-
-    const QString before = QDir::currentPath();
-    QTemporaryDir dir;
 };
 
 struct DialogProgram {

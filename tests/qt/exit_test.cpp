@@ -8,13 +8,10 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "app/application.h"
 #include "encode/bmp_encoder.h"
@@ -25,27 +22,12 @@
 namespace pixolo::testing {
 namespace {
 
-struct PictureFolder {
+struct PictureFolder : WorkFolder {
     PictureFolder()
     {
-        if (!dir.isValid())
-            throw std::runtime_error("cannot make a folder");
         save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n"));
-        const encode::Encoded bytes = encode::encode_test_bmp("bmp24", 32, 24);
-        save("A.BMP", QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        QDir::setCurrent(dir.path());
+        save("A.BMP", encode::encode_test_bmp("bmp24", 32, 24));
     }
-    ~PictureFolder() { QDir::setCurrent(before); }
-
-    void save(const char* name, const QByteArray& bytes)
-    {
-        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            throw std::runtime_error(std::string("cannot write ") + name);
-    }
-
-    const QString before = QDir::currentPath();
-    QTemporaryDir dir;
 };
 
 // The text of every message box that comes on the screen, however briefly.
@@ -98,7 +80,7 @@ TEST(Exit, EndsEveryLoopAndNoHandlerGoesOn)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(main_window.isVisible());
-    EXPECT_TRUE(QFile::exists(QDir(folder.dir.path()).filePath("A.BMP")));
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("A.BMP")));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "qt_test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+#include <string>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +23,26 @@ int ink(const QImage& shot, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             count += shot.pixel(x, y) != background;
     return count;
+}
+
+WorkFolder::WorkFolder() : before_(QDir::currentPath())
+{
+    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
+        throw std::runtime_error("cannot make a folder");
+}
+
+WorkFolder::~WorkFolder() { QDir::setCurrent(before_); }
+
+void WorkFolder::save(const char* name, const QByteArray& bytes) const
+{
+    QFile file(QDir(dir_.path()).filePath(QString::fromUtf8(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error(std::string("cannot write ") + name);
+}
+
+void WorkFolder::save(const char* name, const encode::Encoded& bytes) const
+{
+    save(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 bool has_widget(const Control& control)

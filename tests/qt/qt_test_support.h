@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include "encode/encoded.h"
 #include <QWidget>
 
 #include "platform/ui/control.h"
@@ -41,6 +44,24 @@ inline int screen_pixels(FontFace face, double points)
 
 // Pixels of `area` that differ from its top left corner: the ink of whatever is drawn there.
 int ink(const QImage& shot, const QRect& area);
+
+// A temporary folder made the current directory, as the program's controls list it when
+// they are built; the directory before it comes back at the end.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    void save(const char* name, const QByteArray& bytes) const;
+    void save(const char* name, const encode::Encoded& bytes) const;
+
+private:
+    const QString before_;
+    QTemporaryDir dir_;
+};
 
 // Whether the binding gives the control a widget of its own.
 bool has_widget(const Control& control);
