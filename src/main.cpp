@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "platform/qt/classic_style.h"
+#include "platform/qt/display.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/identity.h"
 #include "platform/qt/qt_desktop.h"
@@ -14,6 +15,10 @@ int main(int argc, char* argv[])
     const pixolo::Launch launch = pixolo::read_command_line(argc, argv, std::cout, std::cerr);
     if (launch.exit_status)
         return *launch.exit_status;
+    if (!pixolo::display_available()) {
+        std::cerr << "pixolo: no display to show windows on; set DISPLAY, or run it under xvfb-run\n";
+        return 1;
+    }
     // The arguments are ours, read above; Qt sees only the program's name.
     int qt_argc = 1;
     QApplication app(qt_argc, argv);

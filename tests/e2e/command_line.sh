@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real binary's command line with no display at all: --help and --version print and end
 # with status 0 before anything needs a window system; a wrong line or a path that names
-# nothing says so on stderr and ends with status 2.
+# nothing says so on stderr and ends with status 2; a start that needs a window says in one
+# line that there is no display.
 #
 #   command_line.sh PIXOLO VERSION
 set -euo pipefail
@@ -38,5 +39,8 @@ run "$work" "$work"
 
 run "$work/GONE.BMP"
 [[ "$status" == 2 && "$err" == "pixolo: $work/GONE.BMP: No such file or directory" ]] || fail "a missing file: $status, $err"
+
+run "$work"
+[[ "$status" == 1 && "$err" == "pixolo: no display to show windows on"* ]] || fail "no display: $status, $err"
 
 echo "e2e/command_line: help, version, refusals and their statuses as expected, with no display"
