@@ -124,10 +124,20 @@ WmfWriter& WmfWriter::poly_record(std::uint16_t function, std::initializer_list<
     return record(function, params);
 }
 
-WmfWriter& WmfWriter::text(int x, int y, const QString& text, std::uint8_t charset)
+WmfWriter& WmfWriter::text(int x, int y, const QString& text, std::uint8_t charset, const std::vector<int>& dx)
 {
     const std::vector<std::uint8_t> bytes = wmf_text_bytes(text, charset);
-    return record(META_EXTTEXTOUT, WmfParams{y, x, int(bytes.size()), 0}.bytes(bytes));
+    WmfParams params{y, x, int(bytes.size()), 0};
+    params.bytes(bytes);
+    for (const int advance : dx)
+        params.word(advance);
+    return record(META_EXTTEXTOUT, params);
+}
+
+WmfWriter& WmfWriter::text_out(int x, int y, const QString& text, std::uint8_t charset)
+{
+    const std::vector<std::uint8_t> bytes = wmf_text_bytes(text, charset);
+    return record(META_TEXTOUT, WmfParams{int(bytes.size())}.bytes(bytes).word(y).word(x));
 }
 
 Encoded WmfWriter::plain() const

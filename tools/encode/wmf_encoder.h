@@ -71,8 +71,11 @@ public:
     WmfWriter& box_record(std::uint16_t function, const WmfBox& box);
     // META_POLYGON and META_POLYLINE: the count, then x and y of each point.
     WmfWriter& poly_record(std::uint16_t function, std::initializer_list<int> xy);
-    // META_EXTTEXTOUT with the text in the font's character set, no rectangle and no dx.
-    WmfWriter& text(int x, int y, const QString& text, std::uint8_t charset);
+    // META_EXTTEXTOUT with the text in the font's character set and no rectangle; dx, when
+    // given, is the advance after each byte of the text, in logical units.
+    WmfWriter& text(int x, int y, const QString& text, std::uint8_t charset, const std::vector<int>& dx = {});
+    // META_TEXTOUT: the text in the font's character set, drawn from x, y.
+    WmfWriter& text_out(int x, int y, const QString& text, std::uint8_t charset);
 
     // The header, the records and META_EOF.
     Encoded plain() const;

@@ -351,6 +351,9 @@ double PainterCanvas::text(const TextRun& run)
     const TextLayout layout = lay_out(run, painter_.device());
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The cells are filled below when the background mode asks for it; a painter left opaque
+    // by an earlier figure would fill each glyph's box again, whatever the mode is now.
+    painter_.setBackgroundMode(Qt::TransparentMode);
     if (run.opaque)
         painter_.fillRect(*run.opaque, run.opaque_colour);
     if (run.clip)
