@@ -1,8 +1,10 @@
 #include "platform/picture/wmf.h"
 
 #include <QPainter>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 #include "platform/picture/painter_canvas.h"
@@ -87,17 +89,22 @@ ByteReader parameters(const Metafile& metafile, const MetafileRecord& record)
     return ByteReader(reader.bytes(record.size));
 }
 
-// The window of a plain metafile: its first origin (or 0,0) and its first extent, unless it
-// chooses a fixed mapping mode, in which the window does not count.
-std::optional<QRectF> window_frame(const Metafile& metafile)
+// How a plain metafile maps its coordinates: its first window (the first origin, or 0,0, with
+// the first extent), and whether it chooses a fixed mapping mode, which ignores the window.
+struct PlainMapping {
+    std::optional<QRectF> window;
+    bool fixed_mode = false;
+};
+
+PlainMapping plain_mapping(const Metafile& metafile)
 {
     std::optional<QPointF> origin, extent;
+    PlainMapping mapping;
     for (const MetafileRecord& record : *metafile.records) {
         ByteReader r = parameters(metafile, record);
         if (is_record(record, META_SETMAPMODE)) {
             const std::uint16_t mode = r.u16();
-            if (mode >= MM_LOMETRIC && mode <= MM_TWIPS)
-                return std::nullopt;
+            mapping.fixed_mode |= mode >= MM_LOMETRIC && mode <= MM_TWIPS;
         }
         if (is_record(record, META_SETWINDOWORG) && !origin) {
             const QPointF value = read_yx(r);
@@ -110,9 +117,62 @@ std::optional<QRectF> window_frame(const Metafile& metafile)
                 extent = value;
         }
     }
-    if (!extent)
-        return std::nullopt;
-    return QRectF(origin.value_or(QPointF()), QSizeF(extent->x(), extent->y()));
+    if (extent)
+        mapping.window = QRectF(origin.value_or(QPointF()), QSizeF(extent->x(), extent->y()));
+    return mapping;
+}
+
+// Text is measured by estimates in ems, as fonts are not at hand: a wide (East Asian) character
+// advances a full em, any other about as far as in a proportional font; a font's cells are a
+// little taller than its em, most of them above the baseline.
+constexpr double wide_advance = 1.0;
+constexpr double narrow_advance = 0.6;
+constexpr double cell_ems = 1.2;
+constexpr double ascent_of_cell = 0.8;
+
+struct Cell {
+    double height, ascent;
+};
+
+Cell cell_of(const Font& font)
+{
+    const double height = font.cell_height ? font.height : font.height * cell_ems;
+    return {height, height * ascent_of_cell};
+}
+
+bool is_wide(char16_t unit)
+{
+    return (unit >= 0x1100 && unit <= 0x115F) || (unit >= 0x2E80 && unit <= 0xA4CF) ||
+           (unit >= 0xAC00 && unit <= 0xD7A3) || (unit >= 0xF900 && unit <= 0xFAFF) ||
+           (unit >= 0xFE30 && unit <= 0xFE4F) || (unit >= 0xFF00 && unit <= 0xFF60) ||
+           (unit >= 0xFFE0 && unit <= 0xFFE6);
+}
+
+// The advance of a run along its baseline: its own advances, or an estimate from its font.
+double estimated_advance(const TextRun& run)
+{
+    if (!run.advances.empty())
+        return std::accumulate(run.advances.begin(), run.advances.end(), 0.0);
+    double ems = 0;
+    for (const QChar character : run.text)
+        ems += character.isLowSurrogate() ? 0 : is_wide(character.unicode()) ? wide_advance : narrow_advance;
+    return ems * run.font.height;
+}
+
+// The corners of the cells a run covers, aligned on its origin and turned with its baseline.
+std::array<QPointF, 4> text_cells(const TextRun& run, double advance)
+{
+    const auto [height, ascent] = cell_of(run.font);
+    const double left = run.horizontal == TextHorizontal::left    ? 0
+                        : run.horizontal == TextHorizontal::right ? -advance
+                                                                  : -advance / 2;
+    const double top = run.vertical == TextVertical::top      ? 0
+                       : run.vertical == TextVertical::bottom ? -height
+                                                              : -ascent;
+    QTransform turn;
+    turn.translate(run.origin.x(), run.origin.y()).rotate(-run.font.escapement);
+    return {turn.map(QPointF(left, top)), turn.map(QPointF(left + advance, top)),
+            turn.map(QPointF(left, top + height)), turn.map(QPointF(left + advance, top + height))};
 }
 
 // A canvas that only measures: the bounds of every coordinate drawn with.
@@ -136,8 +196,9 @@ public:
     void set_pixel(QPointF point, const QColor&) override { add(point); }
     double text(const TextRun& run) override
     {
-        add(run.origin);
-        return 0;
+        const double advance = estimated_advance(run);
+        add(text_cells(run, advance));
+        return advance;
     }
     void image(const QRectF& target, const QImage&, const QRectF&, Rop3, bool) override { add(target); }
     void fill_rectangle(const QRectF& box, const Brush&, Rop3) override { add(box); }
@@ -176,10 +237,11 @@ private:
 
 const QRectF unit_square(0, 0, 1, 1);
 
-QRectF drawing_bounds(const Metafile& metafile, const Limits& limits)
+// A metafile's drawing, measured with one reference unit to a logical unit of MM_TEXT.
+QRectF drawing_bounds(const Metafile& metafile, double units_per_inch, const Limits& limits)
 {
     BoundsCanvas canvas;
-    const Placement identity{unit_square, unit_square, 1440, unit_square};
+    const Placement identity{unit_square, unit_square, units_per_inch, unit_square};
     play_records(*metafile.bytes, *metafile.records, metafile.object_slots, identity, limits, canvas);
     return canvas.bounds();
 }
@@ -200,15 +262,18 @@ std::optional<DecodeFailure> place_by_bounding_box(Metafile& metafile, const Pla
 
 std::optional<DecodeFailure> place_plain(Metafile& metafile, const Limits& limits)
 {
-    const auto window = window_frame(metafile);
-    const QRectF frame = window ? *window : drawing_bounds(metafile, limits);
+    const PlainMapping mapping = plain_mapping(metafile);
+    const bool by_window = mapping.window && !mapping.fixed_mode;
+    // A logical unit of MM_TEXT is a pixel of the device; a fixed mode's are physical.
+    const double units_per_inch = by_window || mapping.fixed_mode ? 1440 : 1440.0 / twips_per_pixel;
+    const QRectF frame = by_window ? *mapping.window : drawing_bounds(metafile, units_per_inch, limits);
     if (frame.width() == 0 || frame.height() == 0)
         return refused("nothing_to_size_by");
     metafile.frame = frame;
-    metafile.start_window = window ? frame : unit_square;
-    metafile.units_per_inch = 1440;
-    metafile.width_twips = std::abs(frame.width());
-    metafile.height_twips = std::abs(frame.height());
+    metafile.start_window = by_window ? frame : unit_square;
+    metafile.units_per_inch = units_per_inch;
+    metafile.width_twips = std::abs(frame.width()) * 1440 / units_per_inch;
+    metafile.height_twips = std::abs(frame.height()) * 1440 / units_per_inch;
     return std::nullopt;
 }
 

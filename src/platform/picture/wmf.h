@@ -55,12 +55,14 @@ struct MetafileRecord {
 // coordinates agree.
 //
 // A plain metafile has no bounding box. Its frame is the window it sets (the first
-// META_SETWINDOWORG, or 0,0, with the first META_SETWINDOWEXT) unless it sets a fixed mapping
-// mode (MM_LOMETRIC .. MM_TWIPS), which ignores the window; otherwise the bounds of the
-// coordinates its drawing records use, found by playing it onto a canvas that only measures,
-// from a start window of one unit. Its reference unit is a twip (1440 to the inch), so one
-// logical unit of a window or of MM_TEXT is one twip, and the fixed modes give their own
-// physical size. A plain metafile with neither a window nor any drawing is refused.
+// META_SETWINDOWORG, or 0,0, with the first META_SETWINDOWEXT), in which a logical unit is a
+// twip (1440 to the inch), unless it sets a fixed mapping mode (MM_LOMETRIC .. MM_TWIPS), which
+// ignores the window. Otherwise its frame is the bounds of what its drawing records cover,
+// found by playing it onto a canvas that only measures, from a start window of one unit: the
+// coordinates they use, and the cells of their text, from its font's height and an estimate of
+// its advance. Those bounds are in the fixed mode's physical units, or, for a metafile that
+// sets no window, in pixels (96 to the inch): a logical unit of MM_TEXT is a device pixel. A
+// plain metafile with neither a window nor any drawing is refused.
 struct Metafile {
     Twips width_twips = 0;   // the natural size
     Twips height_twips = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/picture/wmf.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -83,42 +84,64 @@ TEST(WmfParse, TheChecksumIsNotChecked)
     EXPECT_TRUE(wmf_parse(bytes, default_limits));
 }
 
-// The rule for plain metafiles, in wmf.h: the window when there is one, else what the drawing
-// touches; a unit is a twip, or what a fixed mapping mode makes it.
+// The rule for plain metafiles, in wmf.h: the window when there is one, a unit a twip; else
+// what the drawing covers, a unit a pixel, or what a fixed mapping mode makes it.
 TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
 {
+    constexpr double twips = 1440, pixels = 96;
     const auto rectangle = [](WmfWriter& w, int left, int top, int right, int bottom) {
         w.box_record(META_RECTANGLE, {left, top, right, bottom});
+    };
+    const auto font = [](WmfWriter& w, std::uint16_t align) {
+        w.header.objects = 1;
+        w.create_font({.height = -20, .charset = SHIFTJIS_CHARSET}).select(0).record(META_SETTEXTALIGN, {align});
     };
     const struct {
         const char* name;
         std::function<void(WmfWriter&)> records;
         QRectF frame;
+        double units_per_inch;
     } cases[] = {
         {"the window", [&](WmfWriter& w) { w.window(100, 200, 3000, 2000); rectangle(w, 0, 0, 10, 10); },
-         {100, 200, 3000, 2000}},
-        {"an extent without an origin", [](WmfWriter& w) { w.record(META_SETWINDOWEXT, {600, 800}); }, {0, 0, 800, 600}},
-        {"a window upside down", [](WmfWriter& w) { w.window(0, 1000, 1000, -1000); }, {0, 1000, 1000, -1000}},
+         {100, 200, 3000, 2000}, twips},
+        {"an extent without an origin", [](WmfWriter& w) { w.record(META_SETWINDOWEXT, {600, 800}); }, {0, 0, 800, 600},
+         twips},
+        {"a window upside down", [](WmfWriter& w) { w.window(0, 1000, 1000, -1000); }, {0, 1000, 1000, -1000}, twips},
         {"the first window",
-         [](WmfWriter& w) { w.window(0, 0, 300, 200).window(5, 5, 900, 900); }, {0, 0, 300, 200}},
-        {"the drawing", [&](WmfWriter& w) { rectangle(w, 100, 200, 1100, 700); }, {100, 200, 1000, 500}},
+         [](WmfWriter& w) { w.window(0, 0, 300, 200).window(5, 5, 900, 900); }, {0, 0, 300, 200}, twips},
+        {"the drawing", [&](WmfWriter& w) { rectangle(w, 100, 200, 1100, 700); }, {100, 200, 1000, 500}, pixels},
         {"the drawing's union",
          [&](WmfWriter& w) {
              w.poly_record(META_POLYLINE, {-50, 0, 10, 10});
              w.box_record(META_ELLIPSE, {0, 0, 100, 300});
-             w.text(400, 20, QStringLiteral("x"), 0);
+             w.text(400, 20, QStringLiteral("x"), 0);  // the default font, 16 pixels high
          },
-         {-50, 0, 450, 300}},
+         {-50, 0, 459.6, 300}, pixels},
+        {"text's cells, from its top left",
+         [&](WmfWriter& w) { font(w, TA_TOP | TA_LEFT); w.text_out(100, 100, QStringLiteral("ab"), 0); },
+         {100, 100, 24, 24}, pixels},
+        {"text's cells, centred on its baseline",
+         [&](WmfWriter& w) { font(w, TA_BASELINE | TA_CENTER); w.text(100, 100, QStringLiteral("ab"), 0); },
+         {88, 80.8, 24, 24}, pixels},
+        {"text's cells, to the left of its bottom right, wide characters a full em",
+         [&](WmfWriter& w) {
+             font(w, TA_BOTTOM | TA_RIGHT);
+             w.text(100, 100, QStringLiteral("写真"), SHIFTJIS_CHARSET);
+         },
+         {60, 76, 40, 24}, pixels},
+        {"text's cells by its own advances",
+         [&](WmfWriter& w) { font(w, TA_TOP); w.text(0, 0, QStringLiteral("ab"), 0, {30, 50}); }, {0, 0, 80, 24}, pixels},
         {"the drawing under a window origin",
-         [&](WmfWriter& w) { w.record(META_SETWINDOWORG, {50, 50}); rectangle(w, 100, 100, 300, 200); }, {50, 50, 200, 100}},
+         [&](WmfWriter& w) { w.record(META_SETWINDOWORG, {50, 50}); rectangle(w, 100, 100, 300, 200); }, {50, 50, 200, 100},
+         pixels},
         {"MM_LOMETRIC's tenths of a millimetre, its window ignored",
          [&](WmfWriter& w) {
              w.record(META_SETMAPMODE, {MM_LOMETRIC}).record(META_SETWINDOWEXT, {10, 10});
              rectangle(w, 0, 0, 254, -127);
          },
-         {0, 0, 1440, 720}},
+         {0, 0, 1440, 720}, twips},
         {"MM_TWIPS", [&](WmfWriter& w) { w.record(META_SETMAPMODE, {MM_TWIPS}); rectangle(w, 0, 0, 1440, -360); },
-         {0, 0, 1440, 360}},
+         {0, 0, 1440, 360}, twips},
     };
     for (const auto& c : cases) {
         WmfWriter writer;
@@ -126,11 +149,49 @@ TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
         const auto metafile = wmf_parse(writer.plain(), default_limits);
         ASSERT_TRUE(metafile) << c.name << ": " << metafile.failure().reason;
         EXPECT_FALSE(metafile->placeable) << c.name;
-        EXPECT_EQ(metafile->frame, c.frame) << c.name;
-        EXPECT_EQ(metafile->width_twips, std::abs(c.frame.width())) << c.name;
-        EXPECT_EQ(metafile->height_twips, std::abs(c.frame.height())) << c.name;
-        EXPECT_EQ(metafile->units_per_inch, 1440) << c.name;
+        EXPECT_EQ(metafile->frame, c.frame) << c.name << ": " << metafile->frame.x() << "," << metafile->frame.y() << " "
+                                            << metafile->frame.width() << "x" << metafile->frame.height();
+        EXPECT_DOUBLE_EQ(metafile->width_twips, std::abs(c.frame.width()) * 1440 / c.units_per_inch) << c.name;
+        EXPECT_DOUBLE_EQ(metafile->height_twips, std::abs(c.frame.height()) * 1440 / c.units_per_inch) << c.name;
+        EXPECT_EQ(metafile->units_per_inch, c.units_per_inch) << c.name;
     }
+}
+
+// Indented lines of text as a program writes a listing: a font, then one TEXTOUT a line, with
+// neither a window nor a viewport, so that the device's pixels are the logical units.
+Encoded plain_listing(int lines)
+{
+    WmfWriter writer;
+    writer.header.objects = 1;
+    writer.create_font({.height = -13, .face = QStringLiteral("DejaVu Sans")}).select(0);
+    for (int line = 0; line < lines; ++line)
+        writer.text_out(4 + line % 4 * 24, 2 + line * 15, QStringLiteral("Line %1 of the listing").arg(line + 1, 2), 0);
+    return writer.plain();
+}
+
+// The bounds of what is drawn darker than a quarter grey.
+QRect inked(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 64)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+TEST(WmfParse, APlainListingIsAsLargeAsItsText)
+{
+    const auto metafile = wmf_parse(plain_listing(22), default_limits);
+    ASSERT_TRUE(metafile) << metafile.failure().reason;
+    const QSize natural(int(std::lround(twips_to_pixels(metafile->width_twips))),
+                        int(std::lround(twips_to_pixels(metafile->height_twips))));
+    EXPECT_EQ(natural.height(), 331) << "from the first line's top to the last line's bottom, 15 apart";
+    EXPECT_GT(natural.width(), 72 + 150) << "the deepest indent and a line's advance";
+    EXPECT_LT(natural.width(), 300);
+    const QRect text = inked(wmf_render(*metafile, natural));
+    EXPECT_GT(text.height(), natural.height() * 9 / 10) << "every line is shown";
+    EXPECT_LT(text.right(), natural.width() - 1) << "no line is cut at the right";
 }
 
 // Every pixel of the image from left to right is of this colour, in the middle row.
@@ -151,7 +212,7 @@ TEST(WmfRender, APlainFilesDrawingFillsTheImage)
     writer.box_record(META_RECTANGLE, {500, 100, 1500, 600});
     const auto metafile = wmf_parse(writer.plain(), default_limits);
     ASSERT_TRUE(metafile);
-    EXPECT_EQ(metafile->width_twips, 1000);
+    EXPECT_EQ(metafile->width_twips, 1000 * 15);
     const QImage image = wmf_render(*metafile, QSize(40, 20));
     EXPECT_TRUE(row_is(image, 0xFFFF0000));
     EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
