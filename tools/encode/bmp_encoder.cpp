@@ -37,6 +37,15 @@ std::size_t palette_entry_size(const BmpFields& fields)
     return fields.info_header_size == core_header_size ? 3 : 4;
 }
 
+// bV5ProfileData counts from the start of the info header; the profile follows the pixels.
+std::size_t profile_offset(const BmpFields& fields)
+{
+    return fields.info_header_size + masks_after_header(fields) * 4 + fields.palette.size() * palette_entry_size(fields) +
+           fields.pixel_data.size();
+}
+
+constexpr std::size_t v5_profile_fields = 108;  // bV5Intent's place in BITMAPV5HEADER
+
 void write_core_header(const BmpFields& fields, Encoded& out)
 {
     put_u32(out, core_header_size);
@@ -62,6 +71,11 @@ void write_info_header(const BmpFields& fields, Encoded& out)
     put_u32(header, 0);  // biClrImportant
     for (const std::uint32_t mask : fields.masks)
         put_u32(header, mask);
+    put_u32(header, fields.cs_type);  // bV4CSType, then the endpoints and gamma, all zero
+    header.resize(v5_profile_fields, 0);
+    put_u32(header, 0);  // bV5Intent
+    put_u32(header, fields.profile.empty() ? 0 : std::uint32_t(profile_offset(fields)));
+    put_u32(header, std::uint32_t(fields.profile.size()));
     header.resize(fields.info_header_size, 0);
     out.insert(out.end(), header.begin(), header.end());
     for (std::size_t i = 0; i < masks_after_header(fields); ++i)
@@ -349,13 +363,14 @@ Encoded write_dib(const BmpFields& fields)
         write_info_header(fields, out);
     write_palette(fields, out);
     out.insert(out.end(), fields.pixel_data.begin(), fields.pixel_data.end());
+    out.insert(out.end(), fields.profile.begin(), fields.profile.end());
     return out;
 }
 
 Encoded write_bmp(const BmpFields& fields)
 {
     const Encoded dib = write_dib(fields);
-    const std::size_t headers = dib.size() - fields.pixel_data.size();
+    const std::size_t headers = dib.size() - fields.pixel_data.size() - fields.profile.size();
     Encoded out{'B', 'M'};
     put_u32(out, std::uint32_t(file_header_size + dib.size()));  // bfSize
     put_u32(out, 0);                                              // bfReserved1, bfReserved2

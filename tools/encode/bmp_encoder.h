@@ -30,7 +30,14 @@ struct BmpFields {
     std::vector<std::uint32_t> palette;    // 0xRRGGBB; 3 bytes an entry after a 12-byte header
     std::vector<std::uint8_t> pixel_data;  // written as is
     std::optional<std::uint32_t> pixel_data_offset;  // bfOffBits; by default right after the palette
+    // A V4 or V5 header's bV4CSType / bV5CSType (PROFILE_EMBEDDED is 'MBED'), and a colour
+    // profile written after the pixel data, where a V5 header's bV5ProfileData points.
+    std::uint32_t cs_type = 0;
+    std::vector<std::uint8_t> profile;
 };
+
+constexpr std::uint32_t profile_embedded = 0x4D424544;  // 'MBED'
+
 
 Encoded write_bmp(const BmpFields& fields);
 // The same without the file header (a packed DIB, as icons hold it); pixel_data_offset is unused.

@@ -96,6 +96,8 @@ struct InfoHeader {
     std::uint16_t planes = 0, bit_count = 0;
     std::uint32_t compression = 0, clr_used = 0;
     Masks masks{};  // as stored in a V2 or later header
+    std::uint32_t cs_type = 0;  // V4 and later
+    std::uint32_t profile_data = 0, profile_size = 0;  // V5: from the start of the info header
 };
 
 // BITMAPCOREHEADER: 16-bit unsigned sizes, no compression, no palette size.
@@ -125,6 +127,10 @@ void read_info_fields(Bytes fields, InfoHeader& header)
     reader.skip(4);  // biClrImportant
     for (auto& mask : header.masks)
         mask = reader.u32();
+    header.cs_type = reader.u32();
+    reader.skip(36 + 12 + 4);  // bV4Endpoints, bV4Gamma{Red,Green,Blue}, bV5Intent
+    header.profile_data = reader.u32();
+    header.profile_size = reader.u32();
 }
 
 Decoded<InfoHeader> read_info_header(Bytes dib)
@@ -351,6 +357,19 @@ Decoded<std::size_t> pixel_data_offset(Bytes dib, std::optional<std::size_t> sta
     return offset;
 }
 
+constexpr std::uint32_t profile_linked = 0x4C494E4B, profile_embedded = 0x4D424544;  // 'LINK', 'MBED'
+
+// From the pixel data offset to the end of the data, or to a colour profile stored after the
+// pixels (bV5ProfileData): a stream that runs on, or rows the file lacks, are not its bytes.
+Bytes pixel_data(Bytes dib, std::size_t offset, const InfoHeader& header)
+{
+    const bool has_profile = header.form->header == BmpHeader::v5 &&
+                             (header.cs_type == profile_embedded || header.cs_type == profile_linked);
+    if (has_profile && header.profile_data > offset && header.profile_data < dib.size())
+        return dib.subspan(offset, header.profile_data - offset);
+    return dib.subspan(offset);
+}
+
 std::optional<std::size_t> padded_row_size(std::size_t width, int bits_per_pixel)
 {
     const auto bits = checked_mul(width, std::size_t(bits_per_pixel));
@@ -398,7 +417,7 @@ std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Bytes dib, c
     const auto offset = pixel_data_offset(dib, stated_offset, start, palette_bytes.value_or(SIZE_MAX));
     if (!offset)
         return offset.failure();
-    layout.pixels = dib.subspan(*offset);
+    layout.pixels = pixel_data(dib, *offset, header);
     if (header.bit_count <= 8) {
         const Bytes region = dib.subspan(start, *offset - start);
         const std::size_t indexable = std::size_t{1} << header.bit_count;

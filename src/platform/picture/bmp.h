@@ -7,6 +7,9 @@
 //   through its mask, when its mask row is too.
 // - The pixel data offset (bfOffBits) is honoured. An offset inside the headers (zero, too)
 //   or at or past the end of the file is refused: no writer in our corpus needs a guess.
+// - The pixel data ends where a V5 header's colour profile begins, when the profile is stored
+//   after it: a run-length stream without its end, or a bitmap cut short, shows no profile
+//   bytes as pixels. The profile is not applied: pixels are shown as stored.
 // - The palette is the one the header declares (biClrUsed, or all 2^depth entries), read no
 //   further than the pixel data offset, the end of the data and Limits::max_palette_entries;
 //   indices past it are opaque black.

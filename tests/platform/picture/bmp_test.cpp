@@ -428,6 +428,28 @@ BmpFields icon_32(std::uint8_t alpha_left, std::uint8_t alpha_right, std::uint8_
     return fields;
 }
 
+// A bitmap 2 pixels wide and 3 high whose run-length stream paints its bottom row red and
+// stops, without an end of bitmap: writers that leave the rest undefined do this.
+BmpFields rle8_bottom_row()
+{
+    BmpFields fields = two_reds_and_greens();
+    fields.height = 3;
+    fields.compression = 1;
+    fields.pixel_data = {0x02, 0x00, 0x00, 0x00};
+    return fields;
+}
+
+// The bitmap with a V5 header and an embedded colour profile stored after its pixels; the
+// profile starts as ICC profiles do, with bytes that read as run-length codes.
+BmpFields v5_with_profile_after(BmpFields fields)
+{
+    fields.info_header_size = 124;
+    fields.cs_type = encode::profile_embedded;
+    fields.profile = {0x00, 0x00, 0x0C, 0x48, 'L', 'i', 'n', 'o', 0x02, 0x10, 0x00, 0x00,
+                      'm', 'n', 't', 'r', 'R', 'G', 'B', ' ', 'X', 'Y', 'Z', ' '};
+    return fields;
+}
+
 std::vector<EdgeCase> edge_cases()
 {
     const auto little_limits = [] {
@@ -533,6 +555,11 @@ std::vector<EdgeCase> edge_cases()
              f.pixel_data = {0x01, 0x00, 0x00, 0x02, 0x01, 0x00, 0x01, 0x01, 0x00, 0x01};
          })),
             {{red, transparent, green}}},
+        {"a_v5_profile_after_the_pixels_is_not_read_as_pixels", bmp(v5_with_profile_after(rle8_bottom_row())),
+            {{transparent, transparent}, {transparent, transparent}, {red, red}}},
+        {"a_v5_profile_after_rows_cut_short_is_not_read_as_pixels", bmp(v5_with_profile_after(changed(
+             two_reds_and_greens(), [](BmpFields& f) { f.height = 2; }))),
+            {{transparent, transparent}, {red, green}}},
         {"dib_pixels_follow_the_palette", dib(two_reds_and_greens()), {{red, green}}, DibOptions{false}},
         {"dib_pixels_follow_every_declared_palette_entry",
             dib(changed(two_reds_and_greens(), [](BmpFields& f) {
