@@ -1,8 +1,13 @@
 #include "encode/bmp_encoder.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <unordered_map>
+
+#include "encode/fax_encoder.h"
 
 namespace pixolo::encode {
 
@@ -93,11 +98,18 @@ void write_palette(const BmpFields& fields, Encoded& out)
 
 // --- Pictures -------------------------------------------------------------------------------
 
+// How the pixels are stored: rows of indices or colours, one of the run codings, or a stream.
+enum class Rows { plain, run_length, rle24, huffman, jpeg, png };
+
 struct BitmapForm {
     std::uint16_t bit_count;
     std::uint32_t compression;
     std::uint32_t header_size;
+    Rows rows;
 };
+
+constexpr std::uint32_t os2_v2_header_size = 64;
+constexpr std::uint32_t v5_header_size = 124;
 
 struct KindForm {
     std::string_view name;
@@ -106,14 +118,19 @@ struct KindForm {
 };
 
 constexpr KindForm kind_forms[] = {
-    {"bmp1", BmpKind::bmp1, {1, 0, 40}},
-    {"bmp4", BmpKind::bmp4, {4, 0, 40}},
-    {"bmp8", BmpKind::bmp8, {8, 0, 40}},
-    {"bmp24", BmpKind::bmp24, {24, 0, 40}},
-    {"bmp32", BmpKind::bmp32, {32, 0, 40}},
-    {"os2", BmpKind::os2, {8, 0, core_header_size}},
-    {"rle4", BmpKind::rle4, {4, 2, 40}},
-    {"rle8", BmpKind::rle8, {8, 1, 40}},
+    {"bmp1", BmpKind::bmp1, {1, 0, 40, Rows::plain}},
+    {"bmp4", BmpKind::bmp4, {4, 0, 40, Rows::plain}},
+    {"bmp8", BmpKind::bmp8, {8, 0, 40, Rows::plain}},
+    {"bmp24", BmpKind::bmp24, {24, 0, 40, Rows::plain}},
+    {"bmp32", BmpKind::bmp32, {32, 0, 40, Rows::plain}},
+    {"os2", BmpKind::os2, {8, 0, core_header_size, Rows::plain}},
+    {"rle4", BmpKind::rle4, {4, 2, 40, Rows::run_length}},
+    {"rle8", BmpKind::rle8, {8, 1, 40, Rows::run_length}},
+    {"rle24", BmpKind::rle24, {24, 4, os2_v2_header_size, Rows::rle24}},
+    {"huffman", BmpKind::huffman, {1, 3, os2_v2_header_size, Rows::huffman}},
+    {"bmp64", BmpKind::bmp64, {64, 0, v5_header_size, Rows::plain}},
+    {"bmpjpeg", BmpKind::jpeg, {0, 4, v5_header_size, Rows::jpeg}},
+    {"bmppng", BmpKind::png, {0, 5, v5_header_size, Rows::png}},
 };
 
 const BitmapForm& form_of(BmpKind kind)
@@ -185,8 +202,9 @@ std::optional<IndexedImage> index_colours(const QImage& image, std::size_t max_c
 }
 
 // The length of the run at `x`, at most 255: pixels repeating the first `period` ones (an
-// RLE4 run alternates two indices, an RLE8 run repeats one).
-std::size_t run_length(std::span<const std::uint8_t> row, std::size_t x, std::size_t period)
+// RLE4 run alternates two indices, an RLE8 or RLE24 run repeats one).
+template <class Pixel>
+std::size_t run_length(std::span<const Pixel> row, std::size_t x, std::size_t period)
 {
     std::size_t length = 1;
     while (x + length < row.size() && length < 255 && row[x + length] == row[x + length % period])
@@ -194,72 +212,160 @@ std::size_t run_length(std::span<const std::uint8_t> row, std::size_t x, std::si
     return length;
 }
 
-void encoded_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
+// How BI_RLE4 and BI_RLE8 write runs of indices.
+struct IndexRuns {
+    int bits;
+
+    std::size_t period() const { return bits == 4 ? 2 : 1; }
+
+    void encoded(std::span<const std::uint8_t> run, Encoded& out) const
+    {
+        const std::uint8_t second = run.size() > 1 ? run[1] : run[0];
+        out.push_back(std::uint8_t(run.size()));
+        out.push_back(bits == 4 ? std::uint8_t(run[0] << 4 | second) : run[0]);
+    }
+
+    // Absolute mode: 00 n, then n indices (RLE4: two a byte), padded to a 16-bit boundary.
+    void absolute(std::span<const std::uint8_t> run, Encoded& out) const
+    {
+        out.push_back(0);
+        out.push_back(std::uint8_t(run.size()));
+        const std::size_t start = out.size();
+        for (std::size_t i = 0; i < run.size(); i += 8 / std::size_t(bits)) {
+            const std::uint8_t high = run[i];
+            const std::uint8_t low = bits == 4 && i + 1 < run.size() ? run[i + 1] : 0;
+            out.push_back(bits == 4 ? std::uint8_t(high << 4 | low) : high);
+        }
+        if ((out.size() - start) % 2 != 0)
+            out.push_back(0);
+    }
+};
+
+void put_bgr(QRgb colour, Encoded& out)
 {
-    const std::uint8_t second = run.size() > 1 ? run[1] : run[0];
-    out.push_back(std::uint8_t(run.size()));
-    out.push_back(bits == 4 ? std::uint8_t(run[0] << 4 | second) : run[0]);
+    out.insert(out.end(), {std::uint8_t(qBlue(colour)), std::uint8_t(qGreen(colour)), std::uint8_t(qRed(colour))});
 }
 
-// Absolute mode: 00 n, then n indices (RLE4: two a byte), padded to a 16-bit boundary.
-void absolute_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
-{
-    out.push_back(0);
-    out.push_back(std::uint8_t(run.size()));
-    const std::size_t start = out.size();
-    for (std::size_t i = 0; i < run.size(); i += 8 / std::size_t(bits)) {
-        const std::uint8_t high = run[i];
-        const std::uint8_t low = bits == 4 && i + 1 < run.size() ? run[i + 1] : 0;
-        out.push_back(bits == 4 ? std::uint8_t(high << 4 | low) : high);
+// How OS/2's BCA_RLE24 writes runs of colours: the count, then blue, green and red; absolute
+// mode 00 n, then n colours, padded to a 16-bit boundary.
+struct ColourRuns {
+    std::size_t period() const { return 1; }
+
+    void encoded(std::span<const QRgb> run, Encoded& out) const
+    {
+        out.push_back(std::uint8_t(run.size()));
+        put_bgr(run[0], out);
     }
-    if ((out.size() - start) % 2 != 0)
-        out.push_back(0);
-}
+
+    void absolute(std::span<const QRgb> run, Encoded& out) const
+    {
+        out.insert(out.end(), {0, std::uint8_t(run.size())});
+        for (const QRgb colour : run)
+            put_bgr(colour, out);
+        if (run.size() % 2 != 0)
+            out.push_back(0);
+    }
+};
 
 // Stretches without a worthwhile run go out in absolute mode, which needs three pixels; one
 // or two left over go out as short encoded runs.
-void literal_run(std::span<const std::uint8_t> run, int bits, Encoded& out)
+template <class Pixel, class Runs>
+void literal_run(std::span<const Pixel> run, const Runs& runs, Encoded& out)
 {
     if (run.size() >= 3)
-        return absolute_run(run, bits, out);
-    const std::size_t piece = bits == 4 ? run.size() : 1;
+        return runs.absolute(run, out);
+    const std::size_t piece = runs.period() == 2 ? run.size() : 1;
     for (std::size_t i = 0; i < run.size(); i += piece)
-        encoded_run(run.subspan(i, piece), bits, out);
+        runs.encoded(run.subspan(i, piece), out);
 }
 
-void rle_row(std::span<const std::uint8_t> row, int bits, Encoded& out)
+template <class Pixel, class Runs>
+void rle_row(std::span<const Pixel> row, const Runs& runs, Encoded& out)
 {
-    const std::size_t period = bits == 4 ? 2 : 1;
+    const std::size_t period = runs.period();
     const std::size_t worthwhile = period + 1;
     std::size_t x = 0;
     while (x < row.size()) {
         const std::size_t run = run_length(row, x, period);
         if (run >= worthwhile) {
-            encoded_run(row.subspan(x, run), bits, out);
+            runs.encoded(row.subspan(x, run), out);
             x += run;
             continue;
         }
         std::size_t end = x + 1;
         while (end < row.size() && end - x < 255 && run_length(row, end, period) < worthwhile)
             ++end;
-        literal_run(row.subspan(x, end - x), bits, out);
+        literal_run(row.subspan(x, end - x), runs, out);
         x = end;
     }
+}
+
+void end_rle_row(int file_row, int height, Encoded& out)
+{
+    out.insert(out.end(), {0, std::uint8_t(file_row + 1 < height ? 0 : 1)});  // end of line, of bitmap
 }
 
 Encoded indexed_rows(const IndexedImage& image, const BitmapForm& form, RowOrder order)
 {
     Encoded out;
+    std::vector<std::vector<std::uint8_t>> lines;
     for (int i = 0; i < order.height; ++i) {
         const auto row = image.row(order.picture_row(i));
-        if (form.compression == 0) {
+        if (form.rows == Rows::huffman) {
+            lines.emplace_back(row.begin(), row.end());
+        } else if (form.rows == Rows::plain) {
             pack_indices(row, form.bit_count, out);
-            continue;
+        } else {
+            rle_row(row, IndexRuns{form.bit_count}, out);
+            end_rle_row(i, order.height, out);
         }
-        rle_row(row, form.bit_count, out);
-        out.insert(out.end(), {0, std::uint8_t(i + 1 < order.height ? 0 : 1)});  // end of line, of bitmap
+    }
+    return form.rows == Rows::huffman ? encode_t4_lines(lines) : out;
+}
+
+Encoded rle24_rows(const QImage& image, RowOrder order)
+{
+    Encoded out;
+    for (int i = 0; i < order.height; ++i) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(order.picture_row(i)));
+        std::vector<QRgb> colours(line, line + image.width());
+        std::transform(colours.begin(), colours.end(), colours.begin(), [](QRgb c) { return c | 0xff000000; });
+        rle_row(std::span<const QRgb>(colours), ColourRuns{}, out);
+        end_rle_row(i, order.height, out);
     }
     return out;
+}
+
+// A colour channel of 8 bits as a 64-bit bitmap stores it: s2.13 fixed point (8192 is 1.0) of
+// linear light, the sRGB transfer function undone. Alpha is linear already.
+std::uint16_t linear_word(int channel)
+{
+    const double encoded = channel / 255.0;
+    const double linear = encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+    return std::uint16_t(std::lround(linear * 8192));
+}
+
+void put_wide(QRgb colour, Encoded& out)
+{
+    for (const int channel : {qBlue(colour), qGreen(colour), qRed(colour)})
+        put_u16(out, linear_word(channel));
+    put_u16(out, std::uint16_t(std::lround(qAlpha(colour) * 8192 / 255.0)));
+}
+
+// The picture as a JPEG or PNG stream whose rows are in the order the file stores them.
+Encoded embedded_stream(const QImage& image, Rows rows, RowOrder order)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage stored = order.top_down ? image : image.mirrored(false, true);
+    const bool jpeg = rows == Rows::jpeg;
+    QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
+    if (jpeg)
+        writer.setQuality(95);
+    if (!writer.write(jpeg ? stored.convertToFormat(QImage::Format_RGB32) : stored))
+        return {};
+    return Encoded(bytes.begin(), bytes.end());
 }
 
 Encoded direct_rows(const QImage& image, int bits, bool store_alpha, RowOrder order)
@@ -269,7 +375,11 @@ Encoded direct_rows(const QImage& image, int bits, bool store_alpha, RowOrder or
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(order.picture_row(i)));
         const std::size_t start = out.size();
         for (int x = 0; x < image.width(); ++x) {
-            out.insert(out.end(), {std::uint8_t(qBlue(line[x])), std::uint8_t(qGreen(line[x])), std::uint8_t(qRed(line[x]))});
+            if (bits == 64) {
+                put_wide(line[x], out);
+                continue;
+            }
+            put_bgr(line[x], out);
             if (bits == 32)
                 out.push_back(store_alpha ? std::uint8_t(qAlpha(line[x])) : 0);
         }
@@ -283,7 +393,15 @@ std::optional<BmpFields> bitmap_fields(const QImage& image, const BitmapForm& fo
 {
     const RowOrder order{image.height(), top_down};
     BmpFields fields{form.header_size, image.width(), top_down ? -image.height() : image.height(), 1,
-        form.bit_count, form.compression, 0, {}, {}, {}, std::nullopt};
+        form.bit_count, form.compression, 0, {}, {}, {}, std::nullopt, 0, {}};
+    if (form.rows == Rows::jpeg || form.rows == Rows::png) {
+        fields.pixel_data = embedded_stream(image, form.rows, order);
+        return fields;
+    }
+    if (form.rows == Rows::rle24) {
+        fields.pixel_data = rle24_rows(image, order);
+        return fields;
+    }
     if (form.bit_count > 8) {
         fields.pixel_data = direct_rows(image, form.bit_count, store_alpha, order);
         return fields;
@@ -391,7 +509,8 @@ Encoded encode_bmp(const QImage& image, const BmpOptions& options)
     const BitmapForm& form = form_of(options.kind);
     // Run-length-encoded bitmaps cannot be stored top-down, and BITMAPCOREHEADER's height is
     // unsigned.
-    const bool bottom_up_only = form.compression != 0 || form.header_size == core_header_size;
+    const bool run_coded = form.rows == Rows::run_length || form.rows == Rows::rle24 || form.rows == Rows::huffman;
+    const bool bottom_up_only = run_coded || form.header_size == core_header_size;
     if (image.isNull() || (bottom_up_only && options.top_down))
         return {};
     const auto fields = bitmap_fields(image.convertToFormat(QImage::Format_ARGB32), form, options.top_down, false);
@@ -403,7 +522,7 @@ Encoded encode_icon_dib(const QImage& source, const IconDibOptions& options)
     if (source.isNull())
         return {};
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const BitmapForm form{std::uint16_t(options.bits_per_pixel), 0, 40};
+    const BitmapForm form{std::uint16_t(options.bits_per_pixel), 0, 40, Rows::plain};
     auto fields = bitmap_fields(image, form, false, options.store_alpha);
     if (!fields)
         return {};
@@ -416,7 +535,7 @@ Encoded encode_icon_dib(const QImage& source, const IconDibOptions& options)
 QImage bmp_test_pattern(BmpKind kind, int width, int height)
 {
     const int bits = form_of(kind).bit_count;
-    const int colours = bits <= 8 ? 1 << bits : 0;
+    const int colours = bits >= 1 && bits <= 8 ? 1 << bits : 0;
     const int bars_height = (height * 2 + 2) / 3;
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {

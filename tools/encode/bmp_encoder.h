@@ -43,9 +43,11 @@ Encoded write_bmp(const BmpFields& fields);
 // The same without the file header (a packed DIB, as icons hold it); pixel_data_offset is unused.
 Encoded write_dib(const BmpFields& fields);
 
-enum class BmpKind { bmp1, bmp4, bmp8, bmp24, bmp32, os2, rle4, rle8 };
+enum class BmpKind { bmp1, bmp4, bmp8, bmp24, bmp32, os2, rle4, rle8, rle24, huffman, bmp64, jpeg, png };
 
-// "bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2" (OS/2 1.x, 8 bits), "rle4", "rle8".
+// "bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2" (OS/2 1.x, 8 bits), "rle4", "rle8"; the
+// OS/2 2.x codings "rle24" and "huffman" (1 bit); "bmp64" (16-bit channels of linear light);
+// "bmpjpeg" and "bmppng" (a JPEG or PNG stream in a V5 header).
 std::optional<BmpKind> bmp_kind_named(std::string_view name);
 
 struct BmpOptions {
@@ -53,8 +55,10 @@ struct BmpOptions {
     bool top_down = false;
 };
 
-// The picture's colours (alpha is not stored) in the given kind. Empty when the picture has
-// more colours than the kind's palette holds, or top-down rows are asked of RLE or OS/2 1.x.
+// The picture's colours (alpha is not stored; bmp64 and bmppng keep it) in the given kind.
+// Empty when the picture has more colours than the kind's palette holds, or top-down rows are
+// asked of a run coding or OS/2 1.x. A JPEG or PNG stream holds the rows in the order the
+// header says they are stored: a bottom-up bitmap's stream is upside down.
 Encoded encode_bmp(const QImage& image, const BmpOptions& options);
 
 struct IconDibOptions {

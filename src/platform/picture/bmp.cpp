@@ -3,58 +3,40 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/picture/embedded_image.h"
+#include "platform/picture/huffman.h"
 #include "platform/picture/rle.h"
 
 namespace pixolo::picture {
 
 namespace {
 
-// Sets of small numbers (bit depths, compression codes) as bit masks, for the tables below.
-using NumberSet = std::uint64_t;
+// Sets of bit depths from 0 to 127 as bit masks, for the tables below.
+struct NumberSet {
+    std::uint64_t low = 0, high = 0;
+};
 
 constexpr NumberSet set_of(std::initializer_list<int> numbers)
 {
-    NumberSet set = 0;
+    NumberSet set;
     for (const int n : numbers)
-        set |= NumberSet{1} << n;
+        (n < 64 ? set.low : set.high) |= std::uint64_t{1} << (n % 64);
     return set;
 }
 
-constexpr bool contains(NumberSet set, std::uint32_t n) { return n < 64 && (set >> n & 1) != 0; }
+constexpr bool contains(NumberSet set, std::uint32_t n)
+{
+    return n < 128 && ((n < 64 ? set.low : set.high) >> (n % 64) & 1) != 0;
+}
 
 // --- Header variants ------------------------------------------------------------------------
-
-struct HeaderForm {
-    BmpHeader header;
-    std::uint32_t min_size, max_size;
-    std::size_t palette_entry_size;  // BGR, plus a reserved byte outside OS/2 1.x
-    int masks_in_header;             // V2 stores colour masks in the header, V3 and later alpha too
-    NumberSet depths;
-    NumberSet compressions;
-};
-
-constexpr NumberSet windows_depths = set_of({1, 2, 4, 8, 16, 24, 32});
-constexpr NumberSet os2_depths = set_of({1, 4, 8, 24});
-constexpr NumberSet windows_compressions = set_of({0, 1, 2, 3, 6});
-
-// Info header variants by size ("Bitmap Header Types"). Exact sizes come first: OS/2 2.x
-// headers may end after any field from the bit count on, so they take the remaining sizes
-// from 16 to 64 bytes. Their compressions 3 and 4 are Huffman 1D and RLE24, which we refuse.
-constexpr HeaderForm header_forms[] = {
-    {BmpHeader::os2_core, 12, 12, 3, 0, os2_depths, set_of({0})},
-    {BmpHeader::info, 40, 40, 4, 0, windows_depths, windows_compressions},
-    {BmpHeader::v2, 52, 52, 4, 3, windows_depths, windows_compressions},
-    {BmpHeader::v3, 56, 56, 4, 4, windows_depths, windows_compressions},
-    {BmpHeader::v4, 108, 108, 4, 4, windows_depths, windows_compressions},
-    {BmpHeader::v5, 124, 124, 4, 4, windows_depths, windows_compressions},
-    {BmpHeader::os2_v2, 16, 64, 4, 0, os2_depths, set_of({0, 1, 2})},
-};
 
 struct CompressionForm {
     std::uint32_t code;  // biCompression
@@ -63,12 +45,54 @@ struct CompressionForm {
     std::size_t masks_after_info_header;  // bit fields follow a 40-byte header
 };
 
-constexpr CompressionForm compression_forms[] = {
-    {0, BmpCompression::rgb, windows_depths, 0},
+constexpr NumberSet os2_depths = set_of({1, 4, 8, 24});
+// A JPEG or PNG stream's own header says what it holds; biBitCount may say so too, or be 0.
+constexpr NumberSet embedded_depths = set_of({0, 1, 2, 4, 8, 16, 24, 32});
+
+// "biCompression"; 64 bits a pixel are four channels of 16 bits, with no masks.
+constexpr CompressionForm windows_compressions[] = {
+    {0, BmpCompression::rgb, set_of({1, 2, 4, 8, 16, 24, 32, 64}), 0},
     {1, BmpCompression::rle8, set_of({8}), 0},
     {2, BmpCompression::rle4, set_of({4}), 0},
     {3, BmpCompression::bitfields, set_of({16, 32}), 3},
+    {4, BmpCompression::jpeg, embedded_depths, 0},
+    {5, BmpCompression::png, embedded_depths, 0},
     {6, BmpCompression::alpha_bitfields, set_of({16, 32}), 4},
+};
+
+// OS/2 2.x gives codes 3 and 4 meanings of its own ("BITMAPINFOHEADER2", ulCompression).
+constexpr CompressionForm os2_compressions[] = {
+    {0, BmpCompression::rgb, os2_depths, 0},
+    {1, BmpCompression::rle8, set_of({8}), 0},
+    {2, BmpCompression::rle4, set_of({4}), 0},
+    {3, BmpCompression::huffman_1d, set_of({1}), 0},
+    {4, BmpCompression::rle24, set_of({24}), 0},
+};
+
+constexpr CompressionForm uncompressed_only[] = {{0, BmpCompression::rgb, os2_depths, 0}};
+
+struct HeaderForm {
+    BmpHeader header;
+    std::uint32_t min_size, max_size;
+    std::size_t palette_entry_size;  // BGR, plus a reserved byte outside OS/2 1.x
+    int masks_in_header;             // V2 stores colour masks in the header, V3 and later alpha too
+    NumberSet depths;
+    std::span<const CompressionForm> compressions;
+};
+
+constexpr NumberSet windows_depths = set_of({0, 1, 2, 4, 8, 16, 24, 32, 64});
+
+// Info header variants by size ("Bitmap Header Types"). Exact sizes come first: OS/2 2.x
+// headers may end after any field from the bit count on, so they take the remaining sizes
+// from 16 to 64 bytes.
+constexpr HeaderForm header_forms[] = {
+    {BmpHeader::os2_core, 12, 12, 3, 0, os2_depths, uncompressed_only},
+    {BmpHeader::info, 40, 40, 4, 0, windows_depths, windows_compressions},
+    {BmpHeader::v2, 52, 52, 4, 3, windows_depths, windows_compressions},
+    {BmpHeader::v3, 56, 56, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::v4, 108, 108, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::v5, 124, 124, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::os2_v2, 16, 64, 4, 0, os2_depths, os2_compressions},
 };
 
 const HeaderForm* find_header_form(std::uint32_t size)
@@ -78,11 +102,11 @@ const HeaderForm* find_header_form(std::uint32_t size)
     return form == std::end(header_forms) ? nullptr : form;
 }
 
-const CompressionForm* find_compression_form(std::uint32_t code)
+const CompressionForm* find_compression_form(const HeaderForm& header, std::uint32_t code)
 {
-    const auto* form = std::find_if(std::begin(compression_forms), std::end(compression_forms),
-        [code](const CompressionForm& f) { return f.code == code; });
-    return form == std::end(compression_forms) ? nullptr : form;
+    const auto forms = header.compressions;
+    const auto form = std::find_if(forms.begin(), forms.end(), [code](const CompressionForm& f) { return f.code == code; });
+    return form == forms.end() ? nullptr : &*form;
 }
 
 // --- Info header ----------------------------------------------------------------------------
@@ -163,7 +187,7 @@ std::optional<DecodeFailure> check_fields(const InfoHeader& header, const Compre
         return refused("planes_not_one");
     if (!contains(header.form->depths, header.bit_count))
         return refused("unsupported_bit_depth");
-    if (!compression || !contains(header.form->compressions, header.compression))
+    if (!compression)
         return refused("unsupported_compression");
     if (!contains(compression->depths, header.bit_count))
         return refused("compression_not_for_bit_depth");
@@ -172,20 +196,34 @@ std::optional<DecodeFailure> check_fields(const InfoHeader& header, const Compre
 
 bool is_rle(BmpCompression compression)
 {
-    return compression == BmpCompression::rle8 || compression == BmpCompression::rle4;
+    return compression == BmpCompression::rle8 || compression == BmpCompression::rle4 ||
+           compression == BmpCompression::rle24;
+}
+
+// Runs of pixels in a stream of codes: the run-length encodings and the fax coding.
+bool is_run_coded(BmpCompression compression)
+{
+    return is_rle(compression) || compression == BmpCompression::huffman_1d;
+}
+
+bool is_embedded(BmpCompression compression)
+{
+    return compression == BmpCompression::jpeg || compression == BmpCompression::png;
 }
 
 // The picture the header describes, checked against the limits before anything is allocated.
 Decoded<BmpInfo> check_header(const InfoHeader& header, bool icon, const Limits& limits)
 {
-    const CompressionForm* compression = find_compression_form(header.compression);
+    const CompressionForm* compression = find_compression_form(*header.form, header.compression);
     if (const auto failure = check_fields(header, compression))
         return *failure;
     const bool top_down = header.height < 0;
     // "Run-length-encoded bitmaps cannot be stored top-down" (biHeight), and an icon's mask
-    // could not be found after a stream of unknown length.
-    if (is_rle(compression->compression) && (top_down || icon))
+    // could not be found after a stream of unknown length; icons hold PNG streams as entries.
+    if (is_run_coded(compression->compression) && (top_down || icon))
         return refused(top_down ? "run_length_encoded_bitmap_stored_top_down" : "run_length_encoded_icon");
+    if (is_embedded(compression->compression) && icon)
+        return refused("embedded_stream_in_icon");
     std::int64_t rows = top_down ? -header.height : header.height;
     if (icon && rows % 2 != 0)
         return refused("odd_icon_height");
@@ -239,13 +277,16 @@ struct BitFields {
 };
 
 // The masks BI_RGB implies for 16 and 32 bits ("biCompression"): 5-5-5, and whole bytes.
-// Only an icon's 32-bit image keeps alpha in its fourth byte.
+// Only an icon's 32-bit image keeps alpha in its fourth byte. 64 bits are four 16-bit
+// channels, blue, green, red and alpha: each mask is of its own channel.
 Masks default_masks(int bits_per_pixel, bool icon)
 {
     if (bits_per_pixel == 16)
         return {0x7c00, 0x03e0, 0x001f, 0};
     if (bits_per_pixel == 32)
         return {0xff0000, 0x00ff00, 0x0000ff, icon ? 0xff000000 : 0};
+    if (bits_per_pixel == 64)
+        return {0xffff, 0xffff, 0xffff, 0xffff};
     return {};
 }
 
@@ -277,7 +318,7 @@ std::optional<DecodeFailure> check_masks(const Masks& masks, int bits_per_pixel)
 // Bit fields follow a 40-byte header; later headers hold them.
 std::size_t masks_after_header(const InfoHeader& header)
 {
-    return header.size == 40 ? find_compression_form(header.compression)->masks_after_info_header : 0;
+    return header.size == 40 ? find_compression_form(*header.form, header.compression)->masks_after_info_header : 0;
 }
 
 // The palette follows the headers and any bit fields after them.
@@ -305,7 +346,7 @@ Decoded<Masks> stored_masks(Bytes dib, const InfoHeader& header)
 
 // --- Layout ---------------------------------------------------------------------------------
 
-enum class PixelPath { indexed, bgr24, bgra32, bitfields };
+enum class PixelPath { indexed, bgr24, bgra32, bitfields, bgra64 };
 
 // Everything the pixel paths need, found from the headers.
 struct Layout {
@@ -320,11 +361,16 @@ struct Layout {
 
 constexpr Argb opaque_black = 0xff000000;
 
+bool is_indexed(int bits_per_pixel)
+{
+    return bits_per_pixel >= 1 && bits_per_pixel <= 8;
+}
+
 // biClrUsed, where zero means every colour the depth can index ("biClrUsed").
 std::size_t palette_entries_declared(const InfoHeader& header)
 {
     if (header.clr_used == 0)
-        return header.bit_count <= 8 ? std::size_t{1} << header.bit_count : 0;
+        return is_indexed(header.bit_count) ? std::size_t{1} << header.bit_count : 0;
     return header.clr_used;
 }
 
@@ -418,12 +464,34 @@ std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Bytes dib, c
     if (!offset)
         return offset.failure();
     layout.pixels = pixel_data(dib, *offset, header);
-    if (header.bit_count <= 8) {
+    if (is_indexed(header.bit_count)) {
         const Bytes region = dib.subspan(start, *offset - start);
         const std::size_t indexable = std::size_t{1} << header.bit_count;
         const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
         layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
     }
+    return std::nullopt;
+}
+
+EmbeddedFormat embedded_format(BmpCompression compression)
+{
+    return compression == BmpCompression::jpeg ? EmbeddedFormat::jpeg : EmbeddedFormat::png;
+}
+
+// A JPEG or PNG stream must be the picture the header describes; the header still decides
+// the rows' order.
+std::optional<DecodeFailure> check_embedded_stream(const Layout& layout)
+{
+    const BmpInfo& info = layout.info;
+    if (!is_embedded(info.compression))
+        return std::nullopt;
+    const auto size = embedded_image_size(layout.pixels, embedded_format(info.compression));
+    if (!size)
+        return refused("embedded_stream_unreadable");
+    if (*size != QSize(info.width, info.height))
+        return refused("embedded_stream_size_differs_from_header");
+    if (!embedded_image_fits_reader(*size))
+        return too_large("embedded_stream_beyond_reader_limit");
     return std::nullopt;
 }
 
@@ -443,6 +511,8 @@ Decoded<Layout> parse_dib(Bytes dib, std::optional<std::size_t> stated_offset, b
     if (auto failure = set_pixels_and_palette(layout, dib, *header, stated_offset, limits))
         return *failure;
     if (auto failure = set_row_sizes(layout))
+        return *failure;
+    if (auto failure = check_embedded_stream(layout))
         return *failure;
     return layout;
 }
@@ -509,6 +579,44 @@ void bitfields_row(Bytes bytes, std::size_t pixel_size, const BitFields& fields,
         out[x] = fields.pixel(pixel_at(bytes, x, pixel_size));
 }
 
+// 64-bit channels to 8 bits, by their 16-bit value: each an s2.13 fixed-point number (8192 is
+// 1.0) of linear light, as the Windows Imaging Component stores them; colours are encoded with
+// the sRGB transfer function, alpha is not. Values outside 0 to 1 are clamped.
+struct WideChannels {
+    std::array<std::uint8_t, 65536> colour, alpha;
+};
+
+const WideChannels& wide_channels()
+{
+    static const WideChannels channels = [] {
+        WideChannels table{};
+        for (std::uint32_t word = 0; word < 65536; ++word) {
+            const double linear = std::clamp(std::int16_t(word) / 8192.0, 0.0, 1.0);
+            const double encoded = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+            table.colour[word] = std::uint8_t(std::lround(encoded * 255));
+            table.alpha[word] = std::uint8_t(std::lround(linear * 255));
+        }
+        return table;
+    }();
+    return channels;
+}
+
+std::uint16_t word_at(Bytes bytes, std::size_t at)
+{
+    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+void bgra64_row(Bytes bytes, bool alpha, std::span<Argb> out)
+{
+    const WideChannels& wide = wide_channels();
+    for (std::size_t x = 0; x < out.size(); ++x) {
+        const std::size_t at = 8 * x;
+        const Argb a = alpha ? wide.alpha[word_at(bytes, at + 6)] : 0xff;
+        out[x] = a << 24 | Argb(wide.colour[word_at(bytes, at + 4)]) << 16 | Argb(wide.colour[word_at(bytes, at + 2)]) << 8 |
+                 wide.colour[word_at(bytes, at)];
+    }
+}
+
 // An icon's AND mask: a bit of 1 makes the pixel transparent.
 void apply_and_mask(Bytes mask, std::span<Argb> row)
 {
@@ -527,6 +635,8 @@ PixelPath choose_path(const Layout& layout)
         return PixelPath::indexed;
     if (bits == 24)
         return PixelPath::bgr24;
+    if (bits == 64)
+        return PixelPath::bgra64;
     const Masks& m = layout.masks;
     const bool byte_masks = m[0] == 0xff0000 && m[1] == 0xff00 && m[2] == 0xff && (m[3] == 0 || m[3] == 0xff000000);
     return bits == 32 && byte_masks ? PixelPath::bgra32 : PixelPath::bitfields;
@@ -541,6 +651,13 @@ Bytes next_row(ByteReader& reader, std::size_t stride, std::size_t row_bytes)
     return row;
 }
 
+std::uint32_t alpha_bits(Bytes row, std::size_t x, std::size_t pixel_size, const Masks& masks)
+{
+    if (pixel_size == 8)
+        return word_at(row, 8 * x + 6) & masks[3];
+    return pixel_at(row, x, pixel_size) & masks[3];
+}
+
 // Whether any pixel present has a non-zero alpha: a channel left zero everywhere is absent.
 bool alpha_channel_used(const Layout& layout)
 {
@@ -549,7 +666,7 @@ bool alpha_channel_used(const Layout& layout)
     for (int y = 0; y < layout.info.height; ++y) {
         const Bytes row = next_row(reader, layout.stride, layout.row_bytes);
         for (std::size_t x = 0; x < row.size() / pixel_size; ++x) {
-            if ((pixel_at(row, x, pixel_size) & layout.masks[3]) != 0)
+            if (alpha_bits(row, x, pixel_size, layout.masks) != 0)
                 return true;
         }
     }
@@ -571,6 +688,7 @@ public:
         case PixelPath::bgr24: return bgr24_row(bytes, out);
         case PixelPath::bgra32: return bgra32_row(bytes, layout_.masks[3] ? 0 : opaque_black, out);
         case PixelPath::bitfields: return bitfields_row(bytes, std::size_t(layout_.info.bits_per_pixel / 8), fields_, out);
+        case PixelPath::bgra64: return bgra64_row(bytes, layout_.masks[3] != 0, out);
         }
     }
 
@@ -601,19 +719,40 @@ void decode_rows(const Layout& layout, RowSink& sink)
     }
 }
 
+// The header has promised the size; a stream that then breaks shows nothing, as a truncated
+// bitmap shows only the rows it holds.
+void decode_embedded(const Layout& layout, RowSink& sink)
+{
+    const BmpInfo& info = layout.info;
+    const QImage image = read_embedded_image(layout.pixels, embedded_format(info.compression));
+    if (image.size() != QSize(info.width, info.height))
+        return;
+    for (int y = 0; y < info.height; ++y)
+        sink.row(info.top_down ? y : info.height - 1 - y, reinterpret_cast<const Argb*>(image.constScanLine(y)));
+}
+
+void decode_pixels(const Layout& layout, RowSink& sink)
+{
+    const BmpInfo& info = layout.info;
+    if (is_rle(info.compression))
+        rle_expand(layout.pixels, {info.width, info.height, info.bits_per_pixel}, layout.palette, sink);
+    else if (info.compression == BmpCompression::huffman_1d)
+        huffman_expand(layout.pixels, {info.width, info.height, layout.palette[0], layout.palette[1]}, sink);
+    else if (is_embedded(info.compression))
+        decode_embedded(layout, sink);
+    else
+        decode_rows(layout, sink);
+}
+
 Decoded<BmpInfo> decode(Decoded<Layout> layout, RowSink& sink)
 {
     if (!layout)
         return layout.failure();
     if (layout->masks[3] != 0 && !alpha_channel_used(*layout))
         layout->masks[3] = 0;
-    const BmpInfo& info = layout->info;
-    sink.begin(info.width, info.height);
-    if (is_rle(info.compression))
-        rle_expand(layout->pixels, {info.width, info.height, info.bits_per_pixel}, layout->palette, sink);
-    else
-        decode_rows(*layout, sink);
-    return info;
+    sink.begin(layout->info.width, layout->info.height);
+    decode_pixels(*layout, sink);
+    return layout->info;
 }
 
 Decoded<BmpInfo> info_of(const Decoded<Layout>& layout)

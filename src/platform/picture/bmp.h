@@ -26,7 +26,7 @@
 namespace pixolo::picture {
 
 enum class BmpHeader { os2_core, os2_v2, info, v2, v3, v4, v5 };
-enum class BmpCompression { rgb, rle8, rle4, bitfields, alpha_bitfields };
+enum class BmpCompression { rgb, rle8, rle4, bitfields, alpha_bitfields, rle24, huffman_1d, jpeg, png };
 
 struct BmpInfo {
     int width = 0;

@@ -27,6 +27,14 @@ public:
             row_[std::size_t(x_++)] = palette_[i % 2 == 0 ? first : second];
     }
 
+    // `count` pixels of one colour, clipped at the row's end.
+    void paint_colour_run(int count, Argb colour)
+    {
+        const int end = x_ + std::min(count, layout_.width - x_);
+        std::fill(row_.begin() + x_, row_.begin() + end, colour);
+        x_ = end;
+    }
+
     void end_line() { move(-x_, 1); }
 
     void move(int dx, int dy)
@@ -60,7 +68,8 @@ private:
 class RleExpander {
 public:
     RleExpander(Bytes stream, const RleLayout& layout, const PaletteTable& palette, RowSink& sink)
-        : reader_(stream), four_bit_(layout.bits_per_pixel == 4), canvas_(layout, palette, sink)
+        : reader_(stream), four_bit_(layout.bits_per_pixel == 4), direct_(layout.bits_per_pixel == 24),
+          canvas_(layout, palette, sink)
     {
     }
 
@@ -81,6 +90,8 @@ private:
         const std::uint8_t value = reader_.u8();
         if (reader_.failed())
             return RleEnd::out_of_data;
+        if (count > 0 && direct_)
+            return colour_run(count, value);
         if (count > 0)
             encoded_run(count, value);
         else if (value == 0)
@@ -89,8 +100,31 @@ private:
             return RleEnd::end_of_bitmap;
         else if (value == 2)
             return delta();
+        else if (direct_)
+            return absolute_colours(value);
         else
             return absolute_run(value);
+        return std::nullopt;
+    }
+
+    // RLE24's encoded run: its colour's blue is the group's second byte.
+    std::optional<RleEnd> colour_run(int count, std::uint8_t blue)
+    {
+        const Argb green = reader_.u8(), red = reader_.u8();
+        if (reader_.failed())
+            return RleEnd::out_of_data;
+        canvas_.paint_colour_run(count, 0xff000000 | red << 16 | green << 8 | blue);
+        return std::nullopt;
+    }
+
+    std::optional<RleEnd> absolute_colours(int count)
+    {
+        const Bytes colours = reader_.bytes(std::size_t(count) * 3);
+        if (reader_.failed())
+            return RleEnd::out_of_data;
+        reader_.skip(colours.size() % 2);
+        for (std::size_t i = 0; i < colours.size(); i += 3)
+            canvas_.paint_colour_run(1, 0xff000000 | Argb(colours[i + 2]) << 16 | Argb(colours[i + 1]) << 8 | colours[i]);
         return std::nullopt;
     }
 
@@ -135,6 +169,7 @@ private:
 
     ByteReader reader_;
     bool four_bit_;
+    bool direct_;  // RLE24: colours, not indices
     RleCanvas canvas_;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 // The run-length expander of BMP's BI_RLE8 and BI_RLE4 compressions ("Bitmap Compression" in
-// the Windows bitmap documentation), as a pure function of the compressed stream.
+// the Windows bitmap documentation) and of OS/2 2.x's BCA_RLE24 ("BITMAPINFOHEADER2",
+// ulCompression), as a pure function of the compressed stream.
 //
 // The stream is a sequence of two-byte groups. A first byte n > 0 is an encoded run: n pixels
-// of the second byte's index (RLE4: its two nibbles, high first, alternating). A first byte 0
-// is an escape: 00 00 ends the line, 00 01 ends the bitmap, 00 02 dx dy moves dx pixels right
-// and dy rows up, and 00 n (n >= 3) is an absolute run of n indices (RLE4: nibbles, high
-// first), padded to a 16-bit boundary.
+// of the second byte's index (RLE4: its two nibbles, high first, alternating; RLE24: the
+// second byte and the two after it are the run's blue, green and red). A first byte 0 is an
+// escape: 00 00 ends the line, 00 01 ends the bitmap, 00 02 dx dy moves dx pixels right and dy
+// rows up, and 00 n (n >= 3) is an absolute run of n indices (RLE4: nibbles, high first;
+// RLE24: n pixels of blue, green and red), padded to a 16-bit boundary.
 //
 // Edge rules, since files break them:
 // - A run that reaches past the row's end is clipped there; the rest of it is dropped, not
@@ -30,7 +32,7 @@ using PaletteTable = std::array<Argb, 256>;
 struct RleLayout {
     int width;
     int height;
-    int bits_per_pixel;  // 8 for BI_RLE8, 4 for BI_RLE4
+    int bits_per_pixel;  // 8 for BI_RLE8, 4 for BI_RLE4, 24 for BCA_RLE24 (no palette)
 };
 
 enum class RleEnd { end_of_bitmap, past_last_row, out_of_data };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,31 @@ TEST(BmpReadInfo, DescribesThePictureFromItsHeaders)
     EXPECT_EQ(info->bits_per_pixel, 4);
     EXPECT_EQ(info->compression, BmpCompression::rle4);
     EXPECT_EQ(info->header, BmpHeader::info);
+}
+
+TEST(BmpReadInfo, NamesTheCodingsOfOs2AndV5Headers)
+{
+    const struct {
+        BmpKind kind;
+        BmpHeader header;
+        BmpCompression compression;
+        int bits_per_pixel;
+    } cases[] = {
+        {BmpKind::rle24, BmpHeader::os2_v2, BmpCompression::rle24, 24},
+        {BmpKind::huffman, BmpHeader::os2_v2, BmpCompression::huffman_1d, 1},
+        {BmpKind::bmp64, BmpHeader::v5, BmpCompression::rgb, 64},
+        {BmpKind::jpeg, BmpHeader::v5, BmpCompression::jpeg, 0},
+        {BmpKind::png, BmpHeader::v5, BmpCompression::png, 0},
+    };
+    for (const auto& c : cases) {
+        const auto info = bmp_read_info(encode::encode_bmp(encode::bmp_test_pattern(c.kind, 9, 5), {c.kind}), default_limits);
+        ASSERT_TRUE(info) << failure_of(info);
+        EXPECT_EQ(info->header, c.header);
+        EXPECT_EQ(info->compression, c.compression);
+        EXPECT_EQ(info->bits_per_pixel, c.bits_per_pixel);
+        EXPECT_EQ(info->width, 9);
+        EXPECT_EQ(info->height, 5);
+    }
 }
 
 TEST(BmpReadInfo, CountsThePaletteEntriesRead)
@@ -340,15 +366,21 @@ struct RoundTrip {
     bool top_down;
 };
 
+// The kinds whose rows are bottom-up only: the run codings and OS/2 1.x.
+const std::set<std::string> bottom_up_kinds = {"os2", "rle4", "rle8", "rle24", "huffman"};
+// The kinds Qt's reader does not know.
+const std::set<std::string> kinds_beyond_qt = {"rle24", "huffman", "bmp64", "bmppng"};
+
 // Every kind, at widths that need every amount of row padding, both row orders where the
-// format allows them (run-length-encoded and OS/2 1.x bitmaps are bottom-up only).
+// format allows them. (A JPEG stream is lossy: BmpEmbedded compares it with Qt's reading.)
 std::vector<RoundTrip> round_trips()
 {
     std::vector<RoundTrip> trips;
-    for (const char* kind : {"bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2", "rle4", "rle8"}) {
+    for (const char* kind : {"bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2", "rle4", "rle8", "rle24", "huffman", "bmp64",
+             "bmppng"}) {
         for (const int width : {1, 2, 3, 5, 31, 33}) {
             trips.push_back({kind, width, false});
-            if (std::string_view(kind).substr(0, 3) != "rle" && std::string_view(kind) != "os2")
+            if (!bottom_up_kinds.contains(kind))
                 trips.push_back({kind, width, true});
         }
     }
@@ -370,7 +402,9 @@ TEST_P(BmpRoundTrip, DecodesThePixelsExactly)
     EXPECT_EQ(mismatch(decoding.image, pattern()), "");
 }
 
-TEST_P(BmpRoundTrip, AgreesWithQtsReader)
+class BmpQtAgreement : public BmpRoundTrip {};
+
+TEST_P(BmpQtAgreement, AgreesWithQtsReader)
 {
     const Encoded bytes = file();
     const QImage qt = QImage::fromData(bytes.data(), int(bytes.size()), "BMP");
@@ -378,9 +412,65 @@ TEST_P(BmpRoundTrip, AgreesWithQtsReader)
     EXPECT_EQ(mismatch(decode(bytes).image, qt), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bmp, BmpRoundTrip, ::testing::ValuesIn(round_trips()), [](const auto& info) {
+std::string round_trip_name(const ::testing::TestParamInfo<RoundTrip>& info)
+{
     return info.param.kind + "_width_" + std::to_string(info.param.width) + (info.param.top_down ? "_top_down" : "");
-});
+}
+
+std::vector<RoundTrip> round_trips_qt_reads()
+{
+    std::vector<RoundTrip> trips = round_trips();
+    std::erase_if(trips, [](const RoundTrip& trip) { return kinds_beyond_qt.contains(trip.kind); });
+    return trips;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpRoundTrip, ::testing::ValuesIn(round_trips()), round_trip_name);
+INSTANTIATE_TEST_SUITE_P(Bmp, BmpQtAgreement, ::testing::ValuesIn(round_trips_qt_reads()), round_trip_name);
+
+// --- JPEG and PNG streams -------------------------------------------------------------------
+
+Bytes pixel_bytes(const Encoded& file)
+{
+    return Bytes(file).subspan(read_u32(file, 10));
+}
+
+// The stream is lossy: the picture must be what Qt's reader makes of the stream, in the order
+// the header gives its rows.
+TEST(BmpEmbedded, AJpegStreamShowsAsQtReadsItInTheHeadersRowOrder)
+{
+    for (const bool top_down : {false, true}) {
+        const QImage pattern = encode::bmp_test_pattern(BmpKind::jpeg, 37, 21);
+        const Encoded file = encode::encode_bmp(pattern, {BmpKind::jpeg, top_down});
+        const Bytes stream = pixel_bytes(file);
+        const QImage qt = QImage::fromData(stream.data(), int(stream.size()), "JPEG");
+        ASSERT_FALSE(qt.isNull());
+        const Decoding decoding = decode(file);
+        ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
+        EXPECT_EQ(decoding.result->top_down, top_down);
+        EXPECT_EQ(mismatch(decoding.image, top_down ? qt : qt.mirrored(false, true)), "");
+    }
+}
+
+TEST(BmpEmbedded, APngStreamKeepsItsAlpha)
+{
+    QImage picture = encode::bmp_test_pattern(BmpKind::png, 6, 4);
+    picture.setPixel(1, 1, 0x80123456);
+    picture.setPixel(2, 3, transparent);
+    const Decoding decoding = decode(encode::encode_bmp(picture, {BmpKind::png}));
+    ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
+    EXPECT_EQ(mismatch(decoding.image, picture), "");
+    EXPECT_EQ(decoding.image.pixel(1, 1), 0x80123456u);
+}
+
+// The headers have promised the picture; a stream that breaks after them shows nothing.
+TEST(BmpEmbedded, AStreamThatDoesNotDecodeShowsNothing)
+{
+    const Encoded whole = encode::encode_bmp(encode::bmp_test_pattern(BmpKind::png, 30, 20), {BmpKind::png});
+    const Decoding decoding = decode(cut(whole, whole.size() - 20));  // within the image data
+    ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
+    EXPECT_EQ(decoding.image.size(), QSize(30, 20));
+    EXPECT_EQ(decoding.image.pixel(15, 10), transparent);
+}
 
 TEST(BmpEncoder, RefusesWhatItCannotWrite)
 {
@@ -560,6 +650,23 @@ std::vector<EdgeCase> edge_cases()
         {"a_v5_profile_after_rows_cut_short_is_not_read_as_pixels", bmp(v5_with_profile_after(changed(
              two_reds_and_greens(), [](BmpFields& f) { f.height = 2; }))),
             {{transparent, transparent}, {red, green}}},
+        // Blue, green, red and alpha of s2.13 linear light: 1.0 and 0.5 (sRGB 188); -1.0, 2.0
+        // and 1/32 (sRGB 49), alpha 0.5.
+        {"sixty_four_bits_are_linear_light_clamped_and_encoded_as_srgb",
+            bmp(bit_fields(64, {}, {0x00, 0x20, 0x00, 0x10, 0x00, 0x00, 0x00, 0x20, 0x00, 0xe0, 0x00, 0x40, 0x00, 0x01, 0x00, 0x10},
+                124, 0)),
+            {{0xff00bcff, 0x8031ff00}}},
+        {"sixty_four_bit_alpha_that_is_zero_everywhere_is_absent",
+            bmp(bit_fields(64, {}, {0x00, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00},
+                40, 0)),
+            {{blue, green}}},
+        {"huffman_white_runs_take_the_first_palette_colour", bmp(changed(two_reds_and_greens(), [](BmpFields& f) {
+             f.info_header_size = 64;
+             f.bit_count = 1;
+             f.compression = 3;
+             f.pixel_data = {0b0001'1101, 0b0000'0000};  // white 1 (000111), black 1 (010), then zeros
+         })),
+            {{red, green}}},
         {"dib_pixels_follow_the_palette", dib(two_reds_and_greens()), {{red, green}}, DibOptions{false}},
         {"dib_pixels_follow_every_declared_palette_entry",
             dib(changed(two_reds_and_greens(), [](BmpFields& f) {
@@ -616,6 +723,27 @@ Encoded malformed(Change change, BmpFields fields = two_reds_and_greens())
     return bmp(changed(std::move(fields), change));
 }
 
+// A 3x2 picture of the kind, its fields changed and written again.
+template <class Change>
+Encoded encode_kind(BmpKind kind, Change change)
+{
+    const Encoded file = encode::encode_bmp(encode::bmp_test_pattern(kind, 3, 2), {kind});
+    BmpFields fields = two_reds_and_greens();  // its palette left out
+    ByteReader reader(file);
+    reader.seek(14);
+    fields.info_header_size = reader.u32();
+    fields.width = reader.i32();
+    fields.height = reader.i32();
+    reader.skip(2);
+    fields.bit_count = reader.u16();
+    fields.compression = reader.u32();
+    fields.clr_used = 0;
+    fields.palette.clear();
+    fields.pixel_data.assign(file.begin() + read_u32(file, 10), file.end());
+    change(fields);
+    return bmp(fields);
+}
+
 Encoded with_byte(Encoded file, std::size_t at, std::uint8_t value)
 {
     file[at] = value;
@@ -659,13 +787,43 @@ std::vector<MalformedCase> malformed_cases()
          }),
             "unsupported_bit_depth"},
         {"unknown_compression", malformed([](BmpFields& f) { f.compression = 7; }), "unsupported_compression"},
-        {"jpeg_compression", malformed([](BmpFields& f) { f.compression = 4; }), "unsupported_compression"},
-        {"os2_2x_huffman_compression", malformed([](BmpFields& f) {
+        {"alpha_bit_fields_in_an_os2_header", malformed([](BmpFields& f) {
              f.info_header_size = 64;
-             f.bit_count = 1;
-             f.compression = 3;
+             f.compression = 6;
          }),
             "unsupported_compression"},
+        {"huffman_at_8_bits", malformed([](BmpFields& f) {
+             f.info_header_size = 64;
+             f.compression = 3;
+         }),
+            "compression_not_for_bit_depth"},
+        {"rle24_at_8_bits", malformed([](BmpFields& f) {
+             f.info_header_size = 64;
+             f.compression = 4;
+         }),
+            "compression_not_for_bit_depth"},
+        {"rle24_top_down", encode_kind(BmpKind::rle24, [](BmpFields& f) { f.height = -f.height; }),
+            "run_length_encoded_bitmap_stored_top_down"},
+        {"huffman_top_down", encode_kind(BmpKind::huffman, [](BmpFields& f) { f.height = -f.height; }),
+            "run_length_encoded_bitmap_stored_top_down"},
+        {"sixty_four_bits_in_an_os2_header", malformed([](BmpFields& f) {
+             f.info_header_size = 64;
+             f.bit_count = 64;
+         }),
+            "unsupported_bit_depth"},
+        {"no_bits_without_a_stream", malformed([](BmpFields& f) { f.bit_count = 0; }), "compression_not_for_bit_depth"},
+        {"jpeg_that_is_not_jpeg", malformed([](BmpFields& f) { f.compression = 4; }), "embedded_stream_unreadable"},
+        {"png_holding_a_jpeg", encode_kind(BmpKind::jpeg, [](BmpFields& f) { f.compression = 5; }),
+            "embedded_stream_unreadable"},
+        {"png_of_another_width", encode_kind(BmpKind::png, [](BmpFields& f) { ++f.width; }),
+            "embedded_stream_size_differs_from_header"},
+        {"jpeg_of_another_height", encode_kind(BmpKind::jpeg, [](BmpFields& f) { f.height = -f.height - 1; }),
+            "embedded_stream_size_differs_from_header"},
+        {"png_in_an_icon", dib(changed(two_reds_and_greens(), [](BmpFields& f) {
+             f.height = 2;
+             f.compression = 5;
+         })),
+            "embedded_stream_in_icon", false, DibOptions{true}},
         {"rle8_at_4_bits", malformed([](BmpFields& f) { f.bit_count = 4; }, rle8), "compression_not_for_bit_depth"},
         {"rle4_at_8_bits", malformed([](BmpFields& f) { f.compression = 2; }, rle8), "compression_not_for_bit_depth"},
         {"bit_fields_at_8_bits", malformed([](BmpFields& f) { f.compression = 3; }), "compression_not_for_bit_depth"},
@@ -733,7 +891,7 @@ struct Fixture {
 std::vector<Fixture> truncation_fixtures()
 {
     std::vector<Fixture> fixtures;
-    for (const char* kind : {"bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2", "rle4", "rle8"})
+    for (const char* kind : {"bmp1", "bmp4", "bmp8", "bmp24", "bmp32", "os2", "rle4", "rle8", "rle24", "huffman", "bmp64"})
         fixtures.push_back({kind, encode::encode_test_bmp(kind, 13, 7)});
     fixtures.push_back({"bmp8_top_down", encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp8, 13, 7), {BmpKind::bmp8, true})});
     fixtures.push_back({"v4_alpha", bmp(bit_fields(32, argb_masks, {1, 2, 3, 0x80, 4, 5, 6, 0x40}, 108))});

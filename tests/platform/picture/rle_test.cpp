@@ -1,12 +1,14 @@
-// The run-length expander on streams of a few bytes, one case per escape and edge rule.
+// The run-length expander on streams of a few bytes, one case per escape and edge rule, for
+// each of RLE8, RLE4 and RLE24.
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/picture/rle.h"
+#include "text_sink.h"
 
 namespace pixolo::picture {
 namespace {
@@ -20,29 +22,11 @@ PaletteTable index_palette()
     return palette;
 }
 
-// The picture as text, top row first: a pixel is its index as a hex digit, '.' when transparent;
-// rows never delivered stay dots. Delivering a row twice or outside the picture is a failure.
-class TextSink : public RowSink {
-public:
-    TextSink(int width, int height) : width_(width), rows_(std::size_t(height), std::string(std::size_t(width), '.')) {}
-
-    void begin(int, int) override {}
-
-    void row(int y, const Argb* pixels) override
-    {
-        ASSERT_TRUE(y >= 0 && y < int(rows_.size())) << "row " << y << " is outside the picture";
-        EXPECT_TRUE(delivered_.insert(y).second) << "row " << y << " was delivered twice";
-        for (int x = 0; x < width_; ++x)
-            rows_[std::size_t(y)][std::size_t(x)] = pixels[x] >> 24 == 0 ? '.' : "0123456789abcdef"[pixels[x] & 0x0f];
-    }
-
-    const std::vector<std::string>& rows() const { return rows_; }
-
-private:
-    int width_;
-    std::vector<std::string> rows_;
-    std::set<int> delivered_;
-};
+// A pixel as the hex digit of the index it came from, '.' when transparent.
+char index_digit(Argb pixel)
+{
+    return pixel >> 24 == 0 ? '.' : "0123456789abcdef"[pixel & 0x0f];
+}
 
 struct RleCase {
     std::string name;
@@ -57,7 +41,7 @@ class RleExpandCase : public ::testing::TestWithParam<RleCase> {};
 TEST_P(RleExpandCase, PaintsThePicture)
 {
     const RleCase& c = GetParam();
-    TextSink sink(c.layout.width, c.layout.height);
+    TextSink sink(c.layout.width, c.layout.height, index_digit);
     const RleEnd end = rle_expand(c.stream, c.layout, index_palette(), sink);
     EXPECT_EQ(sink.rows(), c.picture);
     EXPECT_EQ(end, c.end);
@@ -104,6 +88,23 @@ const RleCase rle_cases[] = {
     {"rle4_absolute_run_of_two_bytes_is_not_padded", {3, 1, 4}, {0x00, 0x03, 0x12, 0x30, 0x00, 0x01}, {"123"},
         RleEnd::end_of_bitmap},
     {"rle4_run_past_the_row_end_is_clipped", {3, 1, 4}, {0x09, 0xab, 0x00, 0x01}, {"aba"}, RleEnd::end_of_bitmap},
+    // RLE24 pixels are blue, green, red: a digit is the low nibble of blue.
+    {"rle24_encoded_run_is_blue_green_red", {4, 1, 24}, {0x03, 0x01, 0x22, 0x33, 0x00, 0x01}, {"111."},
+        RleEnd::end_of_bitmap},
+    {"rle24_absolute_run_of_odd_count_is_padded", {4, 1, 24},
+        {0x00, 0x03, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x04, 0x00, 0x00, 0x00, 0x01},
+        {"1234"}, RleEnd::end_of_bitmap},
+    {"rle24_absolute_run_of_even_count_is_not_padded", {4, 1, 24},
+        {0x00, 0x04, 0x01, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01}, {"1234"},
+        RleEnd::end_of_bitmap},
+    {"rle24_delta_and_line_ends_as_in_rle8", {4, 2, 24},
+        {0x01, 0x01, 0x00, 0x00, 0x00, 0x02, 0x02, 0x01, 0x01, 0x03, 0x00, 0x00, 0x00, 0x01}, {"...3", "1..."},
+        RleEnd::end_of_bitmap},
+    {"rle24_run_past_the_row_end_is_clipped", {2, 1, 24}, {0x05, 0x07, 0x00, 0x00, 0x00, 0x01}, {"77"},
+        RleEnd::end_of_bitmap},
+    {"rle24_run_cut_short_is_out_of_data", {2, 1, 24}, {0x02, 0x05, 0x00}, {".."}, RleEnd::out_of_data},
+    {"rle24_absolute_run_cut_short_is_dropped", {4, 1, 24}, {0x01, 0x01, 0x00, 0x00, 0x00, 0x03, 0x02, 0x00, 0x00},
+        {"1..."}, RleEnd::out_of_data},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rle, RleExpandCase, ::testing::ValuesIn(rle_cases),
@@ -120,8 +121,8 @@ TEST(RleExpand, ArbitraryBytesStayInsideThePicture)
             state = state * 1664525 + 1013904223;  // a linear congruential generator
             byte = std::uint8_t(state >> 24) % 8;  // small values: escapes and short runs are frequent
         }
-        const RleLayout layout{1 + round % 7, 1 + round % 5, round % 2 == 0 ? 8 : 4};
-        TextSink sink(layout.width, layout.height);
+        const RleLayout layout{1 + round % 7, 1 + round % 5, std::array{8, 4, 24}[std::size_t(round % 3)]};
+        TextSink sink(layout.width, layout.height, index_digit);
         rle_expand(stream, layout, index_palette(), sink);
     }
 }
