@@ -1,7 +1,9 @@
-// libFuzzer target for the BMP decoder: each input as a file, and its bytes after the file
-// header as a headerless bitmap, plain and as an icon's image.
+// libFuzzer target for the BMP decoder: each input as a file, as an OS/2 bitmap array of such
+// files, and its bytes after the file header as a headerless bitmap, plain and as an icon's
+// image.
 
 #include "harness.h"
+#include "platform/picture/bitmap_array.h"
 #include "platform/picture/bmp.h"
 
 using namespace pixolo::picture;
@@ -15,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto decoded = bmp_decode(file, limits, file_sink);
     file_sink.check(decoded);
     if (!same_answer(bmp_read_info(file, limits), decoded))
+        std::abort();
+
+    CheckingSink array_sink;
+    const auto array = bitmap_array_decode(file, limits, array_sink);
+    array_sink.check(array);
+    if (!same_answer(bitmap_array_read_info(file, limits), array))
         std::abort();
 
     const Bytes dib = file.subspan(size < 14 ? size : 14);

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "encode/bitmap_array_encoder.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
@@ -91,14 +93,33 @@ BmpFields bit_fields(std::uint32_t header_size, std::uint16_t bits, std::array<s
     return fields;
 }
 
+// A V5 header whose embedded colour profile follows a run-length stream that stops without
+// its end of bitmap: the profile's bytes are not pixels.
+Encoded v5_profile_after_pixels()
+{
+    BmpFields fields;
+    fields.info_header_size = 124;
+    fields.width = 5;
+    fields.height = 4;
+    fields.bit_count = 8;
+    fields.compression = 1;
+    fields.clr_used = 2;
+    fields.palette = {0xFF0000, 0x00FF00};
+    fields.pixel_data = {0x05, 0x01, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00};
+    fields.cs_type = profile_embedded;
+    fields.profile = {0x00, 0x00, 0x0C, 0x48, 'L', 'i', 'n', 'o', 0x02, 0x10, 0x00, 0x00, 'm', 'n', 't', 'r'};
+    return write_bmp(fields);
+}
+
 void bitmap_seeds(const SeedFolder& bmp)
 {
     // Each kind our encoder writes, at widths whose rows end in padding.
     const struct {
         const char* kind;
         int width, height;
-    } kinds[] = {{"bmp1", 8, 4}, {"bmp4", 5, 3},  {"bmp8", 7, 5}, {"bmp24", 3, 3},
-                 {"bmp32", 4, 2}, {"os2", 5, 5}, {"rle4", 9, 4}, {"rle8", 9, 4}};
+    } kinds[] = {{"bmp1", 8, 4},    {"bmp4", 5, 3},    {"bmp8", 7, 5},    {"bmp24", 3, 3},   {"bmp32", 4, 2},
+                 {"os2", 5, 5},     {"rle4", 9, 4},    {"rle8", 9, 4},    {"rle24", 9, 4},   {"huffman", 70, 4},
+                 {"bmp64", 3, 2},   {"bmpjpeg", 9, 5}, {"bmppng", 9, 5}};
     for (const auto& k : kinds)
         bmp.add(std::string(k.kind) + "_" + size_name(k.width, k.height) + ".bmp",
                 encode_test_bmp(k.kind, k.width, k.height));
@@ -108,6 +129,9 @@ void bitmap_seeds(const SeedFolder& bmp)
     for (const int bits : {4, 32})
         bmp.add("icon" + std::to_string(bits) + "_4x4.bmp",
                 behind_file_header(encode_icon_dib(icon_picture(bits, 4), {bits, true})));
+    bmp.add("v5_profile_after_rle8_5x4.bmp", v5_profile_after_pixels());
+    bmp.add("bitmap_array_3.bmp", encode_bitmap_array(std::vector<Encoded>{
+        encode_test_bmp("os2", 6, 4), encode_test_bmp("bmp8", 9, 7), encode_test_bmp("rle24", 12, 9)}));
 }
 
 void icon_seeds(const SeedFolder& ico)
@@ -250,6 +274,8 @@ void metafile_seeds(const SeedFolder& wmf)
     wmf.add("clip_save.wmf", clip_save());
     wmf.add("bitmaps.wmf", bitmaps());
     wmf.add("text.wmf", text());
+    wmf.add("caption_on_gradient.wmf", encode_caption_on_gradient_wmf());
+    wmf.add("plain_listing.wmf", encode_plain_listing_wmf(5));
     damaged_metafile_seeds(wmf);
 }
 

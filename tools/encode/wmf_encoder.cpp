@@ -263,6 +263,35 @@ private:
 
 }  // namespace
 
+Encoded encode_caption_on_gradient_wmf()
+{
+    WmfWriter writer;
+    writer.header.objects = 3;
+    writer.record(META_SETMAPMODE, {MM_ANISOTROPIC}).window(0, 0, 2880, 1440);
+    writer.create_pen(PS_NULL, 0, 0).select(0);
+    for (int band = 0; band < 16; ++band) {
+        const int left = band * 180;
+        writer.create_brush(BS_SOLID, qRgb(0, band * 17, 255 - band * 17)).select(1);
+        writer.poly_record(META_POLYGON, {left, 0, left + 180, 0, left + 180, 1440, left, 1440});
+        writer.delete_object(1);
+    }
+    writer.record(META_SETBKMODE, {TRANSPARENT});
+    writer.create_font({.height = -400, .face = QStringLiteral("DejaVu Sans")}).select(1);
+    writer.text(150, 500, QStringLiteral("Hello"), ANSI_CHARSET, {500, 500, 500, 500, 500});
+    return writer.placeable({0, 0, 2880, 1440}, 1440);
+}
+
+Encoded encode_plain_listing_wmf(int lines)
+{
+    WmfWriter writer;
+    writer.header.objects = 1;
+    writer.create_font({.height = -13, .face = QStringLiteral("DejaVu Sans")}).select(0);
+    for (int line = 0; line < lines; ++line)
+        writer.text_out(4 + line % 4 * 24, 2 + line * 15, QStringLiteral("Line %1 of the listing").arg(line + 1, 2),
+                        ANSI_CHARSET);
+    return writer.plain();
+}
+
 Encoded encode_test_wmf(int width_px, int height_px)
 {
     constexpr int largest = 32767;

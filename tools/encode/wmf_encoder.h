@@ -90,6 +90,16 @@ private:
 // Text in a font's character set, as metafiles store it.
 std::vector<std::uint8_t> wmf_text_bytes(const QString& text, std::uint8_t charset);
 
+// Text spaced by its own advances (META_EXTTEXTOUT with a dx for each byte, no ETO_OPAQUE),
+// drawn in the transparent background mode over a gradient of polygons drawn while the mode
+// was still opaque, as writers export a caption on a shaded panel: a placeable file of 1440
+// units to the inch in MM_ANISOTROPIC, 2880 x 1440 units (192 x 96 pixels).
+Encoded encode_caption_on_gradient_wmf();
+
+// Indented lines of text as a program writes a listing: a font 13 units high, then one
+// META_TEXTOUT a line, 15 units apart, with neither a window nor a viewport: a plain file.
+Encoded encode_plain_listing_wmf(int lines);
+
 // A placeable metafile whose natural size is exactly that many pixels at 15 twips a pixel:
 // a cream card with a dark border, a red disc, a blue hatched square, a green triangle, a
 // yellow pie, a dashed purple zigzag and a line of Japanese text in a Shift-JIS font. Empty

@@ -519,10 +519,11 @@ Decoded<Layout> parse_dib(Bytes dib, std::optional<std::size_t> stated_offset, b
 
 constexpr std::size_t file_header_size = 14;
 
-// BITMAPFILEHEADER. bfSize is not read: writers get it wrong, and the data's own end is what
-// bounds every read.
-Decoded<Layout> parse_bmp(Bytes data, const Limits& limits)
+// BITMAPFILEHEADER, at `at` in the file; bfOffBits counts from the file's start. bfSize is not
+// read: writers get it wrong, and the data's own end is what bounds every read.
+Decoded<Layout> parse_bmp(Bytes file, std::size_t at, const Limits& limits)
 {
+    const Bytes data = file.subspan(std::min(at, file.size()));
     if (!bmp_probe(data))
         return refused("not_a_bmp_file");
     ByteReader reader(data);
@@ -530,9 +531,9 @@ Decoded<Layout> parse_bmp(Bytes data, const Limits& limits)
     const std::uint32_t offset = reader.u32();
     if (reader.failed())
         return refused("truncated_file_header");
-    if (offset < file_header_size)
+    if (offset < at + file_header_size)
         return refused("pixel_data_offset_inside_headers");
-    return parse_dib(data.subspan(file_header_size), offset - file_header_size, false, limits);
+    return parse_dib(data.subspan(file_header_size), offset - at - file_header_size, false, limits);
 }
 
 // --- Pixel paths ----------------------------------------------------------------------------
@@ -771,12 +772,22 @@ bool bmp_probe(Bytes data)
 
 Decoded<BmpInfo> bmp_read_info(Bytes data, const Limits& limits)
 {
-    return info_of(parse_bmp(data, limits));
+    return bmp_read_info_at(data, 0, limits);
 }
 
 Decoded<BmpInfo> bmp_decode(Bytes data, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_bmp(data, limits), sink);
+    return bmp_decode_at(data, 0, limits, sink);
+}
+
+Decoded<BmpInfo> bmp_read_info_at(Bytes file, std::size_t at, const Limits& limits)
+{
+    return info_of(parse_bmp(file, at, limits));
+}
+
+Decoded<BmpInfo> bmp_decode_at(Bytes file, std::size_t at, const Limits& limits, RowSink& sink)
+{
+    return decode(parse_bmp(file, at, limits), sink);
 }
 
 Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits)

@@ -49,6 +49,11 @@ Decoded<BmpInfo> bmp_read_info(Bytes data, const Limits& limits);
 // order the file stores them. On failure the sink has not been begun.
 Decoded<BmpInfo> bmp_decode(Bytes data, const Limits& limits, RowSink& sink);
 
+// The same for a bitmap whose file header stands at `at` in a larger file, its pixel data
+// offset counted from the start of that file, as in OS/2 bitmap arrays.
+Decoded<BmpInfo> bmp_read_info_at(Bytes file, std::size_t at, const Limits& limits);
+Decoded<BmpInfo> bmp_decode_at(Bytes file, std::size_t at, const Limits& limits, RowSink& sink);
+
 struct DibOptions {
     // An icon's image: the header's height counts the colour bitmap and, above it in the
     // data, a 1-bit AND mask (rows padded to 4 bytes) whose bits of 1 make pixels fully

@@ -2,10 +2,10 @@
 
 #include <QImage>
 #include <algorithm>
-#include <limits>
 #include <tuple>
 
 #include "platform/picture/bmp.h"
+#include "platform/picture/choice.h"
 
 namespace pixolo::picture {
 
@@ -41,15 +41,6 @@ std::optional<IconCandidate> png_candidate(Bytes image)
         return std::nullopt;
     const int channels = colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
     return IconCandidate{width, height, bit_depth * channels};
-}
-
-// The choice needs every entry's size, even one too large to decode: the limits apply to
-// the entry chosen.
-Limits sizing_only(Limits limits)
-{
-    limits.max_width = limits.max_height = std::numeric_limits<std::int32_t>::max();
-    limits.max_decoded_bytes = std::numeric_limits<std::size_t>::max();
-    return limits;
 }
 
 std::optional<IconCandidate> dib_candidate(Bytes image, const Limits& limits)
@@ -132,11 +123,7 @@ std::optional<std::size_t> choose_icon_entry(std::span<const IconCandidate> cand
         const int size_order = group == 1 ? size : -size;  // nearest above, or else largest
         return std::tuple(group, size_order, -c.bits_per_pixel);
     };
-    if (candidates.empty())
-        return std::nullopt;
-    const auto best = std::min_element(candidates.begin(), candidates.end(),
-                                       [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
-    return static_cast<std::size_t>(best - candidates.begin());
+    return lowest_ranked(candidates, rank);
 }
 
 bool ico_probe(Bytes data)

@@ -27,4 +27,11 @@ bool fits_limits(std::int64_t width, std::int64_t height, const Limits& limits)
     return bytes && *bytes <= limits.max_decoded_bytes;
 }
 
+Limits sizing_only(Limits limits)
+{
+    limits.max_width = limits.max_height = std::numeric_limits<std::int32_t>::max();
+    limits.max_decoded_bytes = std::numeric_limits<std::size_t>::max();
+    return limits;
+}
+
 }  // namespace pixolo::picture

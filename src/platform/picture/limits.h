@@ -15,6 +15,7 @@ struct Limits {
     std::size_t max_file_bytes = 1u << 30;         // a file read whole to be decoded
     std::size_t max_palette_entries = 256;         // a longer palette is read no further
     std::size_t max_icon_entries = 512;            // entries of one icon directory
+    std::size_t max_array_entries = 512;           // bitmaps of one OS/2 bitmap array
     std::size_t max_metafile_objects = 4096;       // the object table of a metafile
     std::size_t max_metafile_records = 1u << 20;   // records played from one metafile
     std::size_t max_save_depth = 64;               // SaveDC nesting
@@ -28,5 +29,9 @@ std::optional<std::size_t> checked_add(std::size_t a, std::size_t b);
 
 // Whether a picture of this many pixels fits the limits once decoded at 4 bytes a pixel.
 bool fits_limits(std::int64_t width, std::int64_t height, const Limits& limits);
+
+// The limits without those on the picture's size, for reading the sizes of a file's pictures
+// to choose one: the limits apply to the picture chosen.
+Limits sizing_only(Limits limits);
 
 }  // namespace pixolo::picture

@@ -8,6 +8,7 @@
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
+#include "platform/picture/bitmap_array.h"
 #include "platform/picture/bmp.h"
 #include "platform/picture/ico.h"
 #include "platform/picture/wmf.h"
@@ -51,6 +52,8 @@ Decoded<Picture> decode_source(const Source& source, const Limits& limits)
 {
     if (bmp_probe(source.bytes))
         return rows_picture(source, limits, PictureKind::bitmap, bmp_read_info, bmp_decode);
+    if (bitmap_array_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode);
     if (ico_probe(source.bytes))
         return rows_picture(source, limits, PictureKind::icon, ico_read_info, ico_decode);
     if (wmf_probe(source.bytes))

@@ -155,30 +155,9 @@ TEST(WmfPainter, TextIsAlignedAndTurnedAsItsRecordsSay)
     }
 }
 
-// Text spaced by its own advances, written in a transparent background mode over a gradient
-// of polygons drawn while the mode was still opaque, as writers export a caption on a shaded
-// panel: a placeable file of 1440 units to the inch in MM_ANISOTROPIC, 192 x 96 pixels.
-WmfWriter spaced_text_over_a_gradient()
-{
-    WmfWriter writer;
-    writer.header.objects = 3;
-    writer.record(META_SETMAPMODE, {MM_ANISOTROPIC}).window(0, 0, 2880, 1440);
-    writer.create_pen(PS_NULL, 0, 0).select(0);
-    for (int band = 0; band < 16; ++band) {
-        const int left = band * 180;
-        writer.create_brush(BS_SOLID, qRgb(0, band * 17, 255 - band * 17)).select(1);
-        writer.poly_record(META_POLYGON, {left, 0, left + 180, 0, left + 180, 1440, left, 1440});
-        writer.delete_object(1);
-    }
-    writer.record(META_SETBKMODE, {TRANSPARENT});
-    writer.create_font({.height = -400, .face = QStringLiteral("DejaVu Sans")}).select(1);
-    writer.text(150, 500, QStringLiteral("Hello"), 0, {500, 500, 500, 500, 500});
-    return writer;
-}
-
 TEST(WmfPainter, TransparentTextLetsWhatIsBeneathShowBetweenItsLetters)
 {
-    const auto metafile = wmf_parse(spaced_text_over_a_gradient().placeable({0, 0, 2880, 1440}, 1440), default_limits);
+    const auto metafile = wmf_parse(encode::encode_caption_on_gradient_wmf(), default_limits);
     ASSERT_TRUE(metafile);
     const QImage image = wmf_render(*metafile, QSize(192, 96));
     int inked = 0;

@@ -157,18 +157,6 @@ TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
     }
 }
 
-// Indented lines of text as a program writes a listing: a font, then one TEXTOUT a line, with
-// neither a window nor a viewport, so that the device's pixels are the logical units.
-Encoded plain_listing(int lines)
-{
-    WmfWriter writer;
-    writer.header.objects = 1;
-    writer.create_font({.height = -13, .face = QStringLiteral("DejaVu Sans")}).select(0);
-    for (int line = 0; line < lines; ++line)
-        writer.text_out(4 + line % 4 * 24, 2 + line * 15, QStringLiteral("Line %1 of the listing").arg(line + 1, 2), 0);
-    return writer.plain();
-}
-
 // The bounds of what is drawn darker than a quarter grey.
 QRect inked(const QImage& image)
 {
@@ -182,7 +170,7 @@ QRect inked(const QImage& image)
 
 TEST(WmfParse, APlainListingIsAsLargeAsItsText)
 {
-    const auto metafile = wmf_parse(plain_listing(22), default_limits);
+    const auto metafile = wmf_parse(encode::encode_plain_listing_wmf(22), default_limits);
     ASSERT_TRUE(metafile) << metafile.failure().reason;
     const QSize natural(int(std::lround(twips_to_pixels(metafile->width_twips))),
                         int(std::lround(twips_to_pixels(metafile->height_twips))));
