@@ -1,6 +1,8 @@
 // Loading a picture and drawing it into a 153 x 140 cell, against two references on the same
 // files: Qt's reader followed by a smooth scale (the peer), and reading the file's bytes from
 // the page cache into a buffer (the floor, which no decoder that reads the file can beat).
+// For the BMP variants Qt's reader does not know, the peer reads the same picture in the form
+// nearest to it that it does: the JPEG or PNG stream itself, the 1-, 24- or 32-bit bitmap.
 // Peak memory is the growth of the resident set during one run of a case.
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "encode/bitmap_array_encoder.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
@@ -46,6 +49,33 @@ std::string bitmap(BmpKind kind, int width, int height)
     const auto name = std::to_string(static_cast<int>(kind)) + "_" + std::to_string(width) + "x" +
                       std::to_string(height) + ".bmp";
     return write_fixture(name, encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind}));
+}
+
+// The JPEG or PNG stream of a BMP of that kind, top-down, as a file of its own.
+std::string stream_of(BmpKind kind, int width, int height)
+{
+    const encode::Encoded bmp = encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind, true});
+    const std::size_t pixels = bmp[10] | bmp[11] << 8 | bmp[12] << 16 | std::size_t(bmp[13]) << 24;
+    const auto name = std::to_string(static_cast<int>(kind)) + "_" + std::to_string(width) + "x" + std::to_string(height) +
+                      (kind == BmpKind::jpeg ? ".jpg" : ".png");
+    return write_fixture(name, encode::Encoded(bmp.begin() + std::ptrdiff_t(pixels), bmp.end()));
+}
+
+std::string top_down_bitmap(BmpKind kind, int width, int height)
+{
+    const auto name = "top_down_" + std::to_string(static_cast<int>(kind)) + "_" + std::to_string(width) + "x" +
+                      std::to_string(height) + ".bmp";
+    return write_fixture(name, encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind, true}));
+}
+
+// Three displays' versions of one picture; a cell shows the middle one.
+std::string bitmap_array()
+{
+    const std::vector<encode::Encoded> bitmaps = {
+        encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp8, 320, 240), {BmpKind::bmp8}),
+        encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, 1600, 1200), {BmpKind::bmp24}),
+        encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, 3200, 2400), {BmpKind::bmp24})};
+    return write_fixture("array.bmp", encode::encode_bitmap_array(bitmaps));
 }
 
 // A metafile of a few thousand records: rows of filled rectangles and ellipses in many brushes.
@@ -131,18 +161,31 @@ void run_case(benchmark::State& state, Reader read, const std::vector<std::strin
     state.counters["peak_MiB"] = bench::peak_growth_mib(once);
 }
 
-void register_case(const std::string& name, std::function<std::vector<std::string>()> files)
+using Files = std::function<std::vector<std::string>()>;
+
+// The peer reads peer_files where given: the same picture in a form Qt's reader knows.
+void register_case(const std::string& name, Files files, Files peer_files = {})
 {
-    const auto shared = std::make_shared<std::vector<std::string>>();
-    const std::pair<const char*, Reader> readers[] = {{"ours", ours}, {"peer", peer}, {"floor", floor}};
-    for (const auto& [who, read] : readers)
-        benchmark::RegisterBenchmark((name + "/" + who).c_str(),
-                                     [shared, files, read = read](benchmark::State& state) {
-                                         if (shared->empty())
-                                             *shared = files();
-                                         run_case(state, read, *shared);
+    const struct {
+        const char* who;
+        Reader read;
+        Files files;
+    } readers[] = {{"ours", ours, files}, {"peer", peer, peer_files ? peer_files : files}, {"floor", floor, files}};
+    for (const auto& reader : readers) {
+        const auto made = std::make_shared<std::vector<std::string>>();
+        benchmark::RegisterBenchmark((name + "/" + reader.who).c_str(),
+                                     [made, files = reader.files, read = reader.read](benchmark::State& state) {
+                                         if (made->empty())
+                                             *made = files();
+                                         run_case(state, read, *made);
                                      })
             ->Unit(benchmark::kMillisecond);
+    }
+}
+
+std::vector<std::string> one(std::string path)
+{
+    return {std::move(path)};
 }
 
 }  // namespace
@@ -155,6 +198,18 @@ int main(int argc, char** argv)
     register_case("bmp24_4000x3000", [] { return std::vector{bitmap(BmpKind::bmp24, 4000, 3000)}; });
     register_case("bmp8_8000x6000", [] { return std::vector{bitmap(BmpKind::bmp8, 8000, 6000)}; });
     register_case("rle8_2000x2000", [] { return std::vector{bitmap(BmpKind::rle8, 2000, 2000)}; });
+    register_case("rle24_2000x2000", [] { return one(bitmap(BmpKind::rle24, 2000, 2000)); },
+                  [] { return one(bitmap(BmpKind::bmp24, 2000, 2000)); });
+    register_case("huffman_4000x3000", [] { return one(bitmap(BmpKind::huffman, 4000, 3000)); },
+                  [] { return one(bitmap(BmpKind::bmp1, 4000, 3000)); });
+    register_case("bmp64_2000x1500", [] { return one(bitmap(BmpKind::bmp64, 2000, 1500)); },
+                  [] { return one(bitmap(BmpKind::bmp32, 2000, 1500)); });
+    register_case("bmpjpeg_3000x2000", [] { return one(top_down_bitmap(BmpKind::jpeg, 3000, 2000)); },
+                  [] { return one(stream_of(BmpKind::jpeg, 3000, 2000)); });
+    register_case("bmppng_2000x1500", [] { return one(top_down_bitmap(BmpKind::png, 2000, 1500)); },
+                  [] { return one(stream_of(BmpKind::png, 2000, 1500)); });
+    register_case("array_of_three", [] { return one(bitmap_array()); },
+                  [] { return one(bitmap(BmpKind::bmp24, 1600, 1200)); });
     register_case("page_of_six", mixed_page);
     register_case("forty_icons", forty_icons);
     register_case("wmf_3000_records", [] { return std::vector{busy_metafile()}; });

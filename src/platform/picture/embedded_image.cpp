@@ -43,11 +43,13 @@ bool embedded_image_fits_reader(QSize size)
     return megabytes == 0 || double(size.width()) * size.height() * 4 <= double(megabytes) * 1024 * 1024;
 }
 
+// RGB32's pixels are ARGB32's with an alpha of 255: they are taken as they are.
 QImage read_embedded_image(Bytes stream, EmbeddedFormat format)
 {
     return with_reader(stream, format, [](QImageReader& reader) {
         const QImage image = reader.read();
-        return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32);
+        const bool as_it_is = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+        return image.isNull() || as_it_is ? image : image.convertToFormat(QImage::Format_ARGB32);
     });
 }
 

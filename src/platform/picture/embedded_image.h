@@ -19,8 +19,8 @@ std::optional<QSize> embedded_image_size(Bytes stream, EmbeddedFormat format);
 // limit.
 bool embedded_image_fits_reader(QSize size);
 
-// The stream's picture as it stores it (ARGB32, no rotation from its metadata), or a null
-// image when it does not decode.
+// The stream's picture as it stores it (ARGB32, or RGB32, whose pixels are ARGB32's with an
+// alpha of 255; no rotation from its metadata), or a null image when it does not decode.
 QImage read_embedded_image(Bytes stream, EmbeddedFormat format);
 
 }  // namespace pixolo::picture
