@@ -1,5 +1,8 @@
 #pragma once
 // The BMP decoder: Windows and OS/2 bitmap files, and the headerless bitmaps inside icons.
+// Compression codes 3 and 4 are OS/2's Huffman 1D and RLE24 in OS/2 2.x headers (16 to 64
+// bytes but 40, 52 and 56), Windows's bit fields and JPEG in the others. 64 bits a pixel are
+// four channels of 16 bits (BI_RGB only), shown as 8-bit sRGB.
 //
 // Decisions on damaged input, made once (each is tested in bmp_test.cpp):
 // - Pixel data that ends early shows the rows it holds; the other rows stay transparent. A
@@ -15,8 +18,12 @@
 //   indices past it are opaque black.
 // - A zero colour mask leaves its channel zero; all three zero is refused.
 // - An alpha channel that is zero in every pixel is taken as absent (opaque): writers of
-//   32-bit bitmaps, and of icons before alpha existed, leave that byte zero.
-// - Runs of RLE data follow the rules in rle.h.
+//   32-bit bitmaps, and of icons before alpha existed, leave that byte zero; 64-bit ones too.
+// - Runs of RLE data follow the rules in rle.h, the Huffman 1D coding those in huffman.h.
+// - A JPEG or PNG stream (BI_JPEG, BI_PNG) whose own header gives another size than the
+//   bitmap's, or none, is refused. The bitmap's header orders its rows: a positive height
+//   stores them bottom-up, so the stream's first row is the picture's last. A stream that then
+//   does not decode shows nothing, as Qt's readers say.
 
 #include "platform/picture/byte_reader.h"
 #include "platform/picture/decoded.h"
