@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "platform/headless/headless_desktop.h"
+#include "support/files.h"
 #include "support/sandbox.h"
 
 namespace pixolo {
@@ -24,19 +25,13 @@ class ChangedUnderneath : public ::testing::Test {
 protected:
     ChangedUnderneath()
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-underneath-XXXXXX").string();
-        root_ = fs::canonical(mkdtemp(pattern.data()));
-        fs::create_directories(pics_ = root_ / "pics");
+        fs::create_directories(pics_);
         fs::create_directories(root_ / "data");
         for (const char* name : {"A.BMP", "B.BMP", "C.BMP", "D.BMP", "E.BMP", "F.BMP", "G.BMP"}) {
             const auto bytes = encode::encode_test_bmp("bmp8", 12, 9);
             std::ofstream(pics_ / name, std::ios::binary) << std::string(bytes.begin(), bytes.end());
         }
         std::ofstream(pics_ / "pixolo.ini", std::ios::binary) << "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home_ = old;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        saved_cwd_ = fs::current_path();
         fs::current_path(pics_);
         desktop_.add_drive({{root_.string(), root_.string()}, true});
         desktop_.set_modal_driver([this](Form& form) { drive_modal(form); });
@@ -48,10 +43,6 @@ protected:
     {
         application_.reset();
         fs::current_path(saved_cwd_);
-        if (saved_data_home_)
-            setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -91,8 +82,10 @@ protected:
             program().windows.user_click(form["mv_can"]);
     }
 
-    fs::path root_, pics_, saved_cwd_;
-    std::optional<std::string> saved_data_home_;
+    fs::path root_ = testing::make_temporary_folder("pixolo-underneath");
+    fs::path pics_ = root_ / "pics";
+    fs::path saved_cwd_ = fs::current_path();
+    testing::ScopedVariable data_home_{"XDG_DATA_HOME", (root_ / "data").string()};
     HeadlessDesktop desktop_;
     std::unique_ptr<Application> application_;
     const testing::Deadline deadline_{30};

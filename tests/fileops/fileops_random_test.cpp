@@ -30,6 +30,7 @@
 #include "platform/picture/load.h"
 #include "platform/system/directory.h"
 #include "program/file_names.h"
+#include "support/files.h"
 
 namespace pixolo {
 namespace {
@@ -48,13 +49,7 @@ constexpr std::string_view delete_failed = "ディスクが書き込み禁止か
 const std::string fifo_entry = "<fifo>";
 const std::string folder_entry = "<folder>";
 
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using testing::read_all;
 
 std::string content_hash(const std::string& content)
 {
@@ -107,17 +102,11 @@ class RandomRun {
 public:
     RandomRun(const ViewSetup& view, unsigned seed) : view_(view), rng_(seed)
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-random-XXXXXX").string();
-        root_ = fs::canonical(mkdtemp(pattern.data()));
         dirs_[0] = root_ / "a";
         dirs_[1] = root_ / "b";
         for (const auto& dir : dirs_)
             fs::create_directories(dir);
         fs::create_directories(root_ / "data");
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home_ = old;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        saved_cwd_ = fs::current_path();
         make_files();
         fs::current_path(dirs_[0]);
         desktop_.add_drive({{root_.string(), root_.string()}, true});
@@ -131,10 +120,6 @@ public:
     {
         application_.reset();
         fs::current_path(saved_cwd_);
-        if (saved_data_home_)
-            setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -766,9 +751,10 @@ private:
 
     const ViewSetup& view_;
     std::mt19937 rng_;
-    fs::path root_, saved_cwd_;
+    fs::path root_ = testing::make_temporary_folder("pixolo-random");
+    fs::path saved_cwd_ = fs::current_path();
+    testing::ScopedVariable data_home_{"XDG_DATA_HOME", (root_ / "data").string()};
     std::array<fs::path, 2> dirs_;
-    std::optional<std::string> saved_data_home_;
     HeadlessDesktop desktop_;
     std::unique_ptr<Application> application_;
     Program* program_ = nullptr;

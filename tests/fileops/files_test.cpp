@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/headless/headless_desktop.h"
+#include "support/files.h"
 #include "support/sandbox.h"
 
 namespace pixolo::system {
@@ -29,18 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void write_all(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+using pixolo::testing::read_all;
+using pixolo::testing::write_all;
 
 std::string random_bytes(std::size_t size, unsigned seed)
 {
@@ -67,21 +58,11 @@ class Files : public ::testing::Test {
 protected:
     Files()
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-files-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        dir = root / "dir";
         fs::create_directories(dir);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home = old;
         fs::create_directories(root / "data");
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     }
     ~Files() override
     {
-        if (saved_data_home)
-            setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root, ignored);
@@ -89,8 +70,9 @@ protected:
 
     fs::path trash_files() const { return root / "data" / "Trash" / "files"; }
 
-    fs::path root, dir;
-    std::optional<std::string> saved_data_home;
+    fs::path root = pixolo::testing::make_temporary_folder("pixolo-files");
+    fs::path dir = root / "dir";
+    pixolo::testing::ScopedVariable data_home{"XDG_DATA_HOME", (root / "data").string()};
 };
 
 TEST_F(Files, CopyFailingHalfWayLeavesTheDestinationAsItWas)

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
 #include "support/sandbox.h"
 
 namespace pixolo::system {
@@ -154,15 +154,7 @@ std::optional<ErrorKind> write_lines(const std::string& path, const std::vector<
     return std::nullopt;
 }
 
-// Every name in the folder, so that a test sees any temporary left behind.
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using pixolo::testing::names_in;
 
 TEST_F(TextFileTest, WritesCp932LinesEndedByCrLfOverFormerContent)
 {

@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <unistd.h>
 
 #include "platform/system/files.h"
+#include "support/files.h"
 #include "support/sandbox.h"
 
 namespace pixolo::system {
@@ -22,28 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using pixolo::testing::Findings;
-
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void write_all(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::vector<std::string> names_in(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using pixolo::testing::names_in;
+using pixolo::testing::read_all;
+using pixolo::testing::write_all;
 
 // Names a trash must keep byte for byte: blanks, quotes, a line end, a percent sign that is
 // no escape, bytes that are no UTF-8, and a name near the longest a file system allows.
@@ -120,29 +100,20 @@ class Trash : public ::testing::Test {
 protected:
     Trash()
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-trash-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         fs::create_directories(root / "pics");
         fs::create_directories(root / "data");
         fs::create_directories(root / "second");
         // Another user must be able to reach the folders inside.
         fs::permissions(root, fs::perms(0755));
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home = old;
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     }
     ~Trash() override
     {
-        if (saved_data_home)
-            setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
 
-    fs::path root;
-    std::optional<std::string> saved_data_home;
+    fs::path root = pixolo::testing::make_temporary_folder("pixolo-trash");
+    pixolo::testing::ScopedVariable data_home{"XDG_DATA_HOME", (root / "data").string()};
 };
 
 TEST_F(Trash, EveryNameOnTheHomeFileSystemGoesToTheHomeTrashAndComesBack)
