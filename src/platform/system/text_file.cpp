@@ -141,13 +141,23 @@ Result<std::string> link_target(std::string path)
     return error_kind(ELOOP);
 }
 
-// A new file beside `target`, hidden and named after it: with the target's mode when there is
-// a target, else as open() would create the target, the umask taken off.
 struct Temporary {
     std::string path;
     Descriptor descriptor;
 };
 
+// A hidden name beside `target`, made of its name and six random letters or digits.
+std::string temporary_name(const std::string& target, std::random_device& random)
+{
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = build_path(directory_of(target), "." + target.substr(target.rfind('/') + 1) + "-");
+    for (int i = 0; i < 6; ++i)
+        name += letters[random() % letters.size()];
+    return name;
+}
+
+// A new file beside `target`: with the target's mode when there is a target, else as open()
+// would create the target, the umask taken off.
 Result<Temporary> create_temporary(const std::string& target)
 {
     struct stat existing {};
@@ -155,23 +165,19 @@ Result<Temporary> create_temporary(const std::string& target)
     // A device, a FIFO or a folder in the file's place is no settings file to replace.
     if (replacing && !S_ISREG(existing.st_mode))
         return ErrorKind::other;
-    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string path = build_path(directory_of(target), "." + target.substr(target.rfind('/') + 1) + "-");
-        for (int i = 0; i < 6; ++i)
-            path += letters[random() % letters.size()];
-        Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666));
-        if (!file.valid() && errno == EEXIST)
+        Temporary made{temporary_name(target, random), {}};
+        made.descriptor = Descriptor(::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666));
+        if (!made.descriptor.valid() && errno == EEXIST)
             continue;
-        if (!file.valid())
+        if (!made.descriptor.valid())
             return last_error();
-        if (replacing && fchmod(file.get(), existing.st_mode & 07777) != 0) {
-            const ErrorKind kind = last_error();
-            ::unlink(path.c_str());
-            return kind;
-        }
-        return Temporary{std::move(path), std::move(file)};
+        if (!replacing || fchmod(made.descriptor.get(), existing.st_mode & 07777) == 0)
+            return made;
+        const ErrorKind kind = last_error();
+        ::unlink(made.path.c_str());
+        return kind;
     }
     return ErrorKind::other;
 }

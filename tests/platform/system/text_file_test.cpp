@@ -328,15 +328,24 @@ TEST_F(TextFileTest, RefusesWhatIsNotARegularFile)
     EXPECT_EQ(names_in(directory_), (std::vector<std::string>{"fifo", "folder", "linked.ini"}));
 }
 
+// Root passes every permission, so root reads as another user in a child of its own.
 TEST_F(TextFileTest, ReportsDeniedAccessAsPathAccess)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores file permissions";
     const std::string unreadable = path("unreadable.ini");
     write_bytes(unreadable, "PBRUSH\r\n");
     fs::permissions(unreadable, fs::perms::none);
-    EXPECT_EQ(read_lines(unreadable).failure, ErrorKind::path_access);
-
+    if (geteuid() != 0) {
+        EXPECT_EQ(read_lines(unreadable).failure, ErrorKind::path_access);
+        return;
+    }
+    fs::permissions(directory_, fs::perms(0755));
+    const auto findings = pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+        found.expect(pixolo::testing::become_other_user(), "becoming the other user");
+        found.expect(read_lines(unreadable).failure == ErrorKind::path_access, "an unreadable file is path access");
+    });
+    if (!findings)
+        GTEST_SKIP() << "root, and no child of its own can be made here";
+    EXPECT_EQ(*findings, "");
 }
 
 // A disk that fills up while the lines are written: a tmpfs of 64 KiB holding a file of 60 KiB
