@@ -366,6 +366,9 @@ TEST_F(Files, ACopyUnderWayInAnotherProcessIsNotSwept)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Only the parent's ends keep the child waiting, so a parent that fails lets it go.
+        ::close(paused[0]);
+        ::close(resume[1]);
         AtBlock waits(3, [&] {
             char byte = 0;
             (void)!::write(paused[1], &byte, 1);
