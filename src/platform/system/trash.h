@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash as the freedesktop trash specification (1.0) lays it out, so that any
+// The desktop's trash as freedesktop.org lays it out (Trash, version 1.0), so that any
 // trash browser lists what we deleted and can put it back: one implementation for every name,
 // whatever bytes it holds.
 
