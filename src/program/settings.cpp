@@ -1,6 +1,7 @@
 #include "program/settings.h"
 
 #include <array>
+#include <vector>
 
 #include "platform/system/text_file.h"
 
@@ -30,7 +31,7 @@ void apply_default_settings(Settings& settings)
 Status load_settings(Settings& settings)
 {
     using system::TextFile;
-    auto file = TextFile::open(settings_file_name, TextFile::Mode::read, Operation::read_ini);
+    auto file = TextFile::open(settings_file_name, Operation::read_ini);
     if (!file)
         return file.kind();
     for (std::string* field : fields_by_line(settings)) {
@@ -41,21 +42,16 @@ Status load_settings(Settings& settings)
             return line.kind();
         *field = std::move(*line);
     }
-    return file->close();
+    return {};
 }
 
 Status save_settings(const Settings& settings)
 {
-    using system::TextFile;
-    auto file = TextFile::open(settings_file_name, TextFile::Mode::replace, Operation::save);
-    if (!file)
-        return file.kind();
+    std::vector<std::string> lines;
     for (const std::string* field : fields_by_line(settings))
-        if (Status written = file->write_line(*field); !written)
-            return written;
-    if (Status written = file->write_line(" "); !written)
-        return written;
-    return file->close();
+        lines.push_back(*field);
+    lines.emplace_back(" ");  // the sixth line, always one blank, never read
+    return system::replace_text_file(settings_file_name, lines, Operation::save);
 }
 
 }  // namespace pixolo

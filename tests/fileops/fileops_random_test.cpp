@@ -1,8 +1,10 @@
 // Random runs of the file commands through the whole program on real directories: cells are
 // selected, deleted (Yes or No), moved or copied between two directories under random names,
-// and the page is loaded, paged, reset and filled by single adds. After every step the page,
-// the file list, the disk and the trash agree with a model of what must be there, and the
-// program asked exactly the questions and said exactly the messages the model expects.
+// and the page is loaded, paged, reset and filled by single adds. Behind the program's back,
+// between its listing and its next action, files are truncated, replaced by a FIFO or a
+// folder, removed or renamed. After every step the page, the file list, the disk and the trash
+// agree with a model of what must be there, and the program asked exactly the questions and
+// said exactly the messages the model expects, load failures included.
 //
 // The seed is printed with every failure; PIXOLO_RANDOM_SEED=N repeats a run, and
 // PIXOLO_RANDOM_STEPS=N makes it N steps long.
@@ -19,13 +21,16 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/application.h"
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "platform/headless/headless_desktop.h"
+#include "platform/picture/load.h"
 #include "platform/system/directory.h"
 #include "program/file_names.h"
+#include "support/files.h"
 
 namespace pixolo {
 namespace {
@@ -40,18 +45,31 @@ constexpr std::string_view unusable = "このファイル名は使えません�
 constexpr std::string_view disk_full = "ﾃﾞｨｽｸの空き容量不足です。";
 constexpr std::string_view delete_failed = "ディスクが書き込み禁止か,ファイルがありません｡";
 
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+// What the model keeps for an entry that is no regular file; a regular file is its content's hash.
+const std::string fifo_entry = "<fifo>";
+const std::string folder_entry = "<folder>";
+
+using testing::read_all;
 
 std::string content_hash(const std::string& content)
 {
     return QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256).toHex().toStdString();
 }
+
+// An entry on the disk as the model keeps it; a FIFO is never opened, so reading cannot hang.
+std::string entry_of(const fs::path& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0)
+        return "<missing>";
+    if (S_ISFIFO(info.st_mode))
+        return fifo_entry;
+    if (S_ISDIR(info.st_mode))
+        return folder_entry;
+    return content_hash(read_all(path));
+}
+
+bool regular(const std::string& entry) { return entry != fifo_entry && entry != folder_entry; }
 
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -84,17 +102,11 @@ class RandomRun {
 public:
     RandomRun(const ViewSetup& view, unsigned seed) : view_(view), rng_(seed)
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-random-XXXXXX").string();
-        root_ = fs::canonical(mkdtemp(pattern.data()));
         dirs_[0] = root_ / "a";
         dirs_[1] = root_ / "b";
         for (const auto& dir : dirs_)
             fs::create_directories(dir);
         fs::create_directories(root_ / "data");
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home_ = old;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        saved_cwd_ = fs::current_path();
         make_files();
         fs::current_path(dirs_[0]);
         desktop_.add_drive({{root_.string(), root_.string()}, true});
@@ -108,10 +120,6 @@ public:
     {
         application_.reset();
         fs::current_path(saved_cwd_);
-        if (saved_data_home_)
-            setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -121,7 +129,10 @@ public:
     std::string step()
     {
         expected_boxes_.clear();
+        expected_load_failures_.clear();
         desktop_.journal().clear();
+        list_before_ = program_->main.File1.items();
+        list_read_ = false;
         const MainWindow& m = program_->main;
         using Step = std::string (RandomRun::*)();
         std::vector<std::pair<int, Step>> steps = {{30, &RandomRun::select}};
@@ -141,6 +152,7 @@ public:
             steps.emplace_back(20, &RandomRun::add_one);
         if (m.Dir1.Enabled)
             steps.emplace_back(4, &RandomRun::change_directory);
+        steps.emplace_back(8, &RandomRun::change_behind);
         int total = 0;
         for (const auto& [weight, run] : steps)
             total += weight;
@@ -169,7 +181,7 @@ public:
         const fs::path trash = root_ / "data" / "Trash" / "files";
         if (fs::exists(trash))
             for (const auto& entry : fs::directory_iterator(trash))
-                found.insert(content_hash(read_all(entry.path())));
+                found.insert(entry_of(entry.path()));
         EXPECT_EQ(found, trashed_) << "the trash holds other files than were deleted";
     }
 
@@ -201,6 +213,67 @@ private:
     Control& cell(int k) { return view_.page == icon_cells ? program_->main.Image1[k] : program_->main.Image3[k]; }
     Control& caption(int k) { return view_.page == icon_cells ? program_->main.Label2[k] : program_->main.Label5[k]; }
 
+    // --- what the program loads, and what it says when a load fails ---
+
+    static constexpr std::string_view single_add_failure =
+        "このファイルは他のアプリケーションで削除されているか,ｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ﾌｧｲﾙではありません。";
+    static constexpr std::string_view directory_failure = "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ﾌｧｲﾙではありません。";
+    static constexpr std::string_view icon_failure = "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＩＣＯ形式ﾌｧｲﾙではありません。";
+
+    std::string_view refill_failure() const
+    {
+        return view_.page == icon_cells ? icon_failure : "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,形式ﾌｧｲﾙではありません。";
+    }
+    std::string_view paging_failure() const
+    {
+        return view_.page == icon_cells ? icon_failure : "このﾌｧｲﾙはｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ形式ﾌｧｲﾙではありません。";
+    }
+
+    // The program will load `path` in this step: a load that must fail adds its message, in the
+    // order the loads come, after the step's questions. Whether a regular file shows is the
+    // decoder's call; what is no regular file, or is gone, never does.
+    void expect_load(const std::string& path, std::string_view failure)
+    {
+        if (!files_.contains(path) || !regular(files_.at(path))) {
+            expected_load_failures_.emplace_back(failure);
+            return;
+        }
+        if (const auto picture = read_picture(path); !picture)
+            expected_load_failures_.emplace_back(picture.failure().kind() == ErrorKind::out_of_memory
+                                                     ? "ﾒﾓﾘｰが足りなくて表示できません。"
+                                                     : std::string(failure));
+    }
+
+    // The file list of `directory` as the program reads it from the disk now.
+    std::vector<std::string> listing(const std::string& directory) const
+    {
+        std::vector<std::string> names;
+        for (const auto& [path, entry] : files_)
+            if (regular(entry) && fs::path(path).parent_path() == fs::path(directory) && shown_by_list(path))
+                names.push_back(fs::path(path).filename().string());
+        std::sort(names.begin(), names.end(), system::natural_less);
+        return names;
+    }
+
+    std::vector<std::string> first_page(const std::string& directory) const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& name : listing(directory))
+            if (static_cast<int>(paths.size()) < view_.page)
+                paths.push_back(system::build_path(directory, name));
+        return paths;
+    }
+
+    // A page filled from entry `start` of the list, read afresh first.
+    void expect_page_loads(int start, std::string_view failure)
+    {
+        const std::string directory = program_->main.Dir1.Path();
+        const std::vector<std::string> names = listing(directory);
+        for (int i = start; i < std::min(start + view_.page, static_cast<int>(names.size())); ++i)
+            expect_load(system::build_path(directory, names[static_cast<std::size_t>(i)]), failure);
+        list_read_ = true;
+    }
+
     // --- the steps ---
 
     std::string select()
@@ -211,22 +284,31 @@ private:
         return "select cell " + std::to_string(k);
     }
 
+    // A delete succeeds for whatever is there but a folder, and fails where nothing is.
+    bool deletable(const std::string& path) const { return files_.contains(path) && files_.at(path) != folder_entry; }
+
     std::string remove_selected()
     {
         const std::string path = program_->selection.selected_path;
         const Answer answer = yes_or_no(60);
         const bool fails = answer == Answer::yes && chance(10);
+        const bool deletes = answer == Answer::yes && !fails && deletable(path);
+        const std::optional<std::string> refill = refill_path();
         if (fails)
             desktop_.fail(Operation::remove, ErrorKind::other, 1);
         desktop_.queue_answer(answer);
         expected_boxes_.push_back(path + "を削除しますか？");
-        if (fails)
+        if (answer == Answer::yes && !deletes)
             expected_boxes_.emplace_back(delete_failed);
+        // The refill comes after the delete, and its stale name may be the deleted file's.
+        if (deletes)
+            trash(path);
+        if (deletes && refill)
+            expect_load(*refill, refill_failure());
         program_->windows.user_click(program_->main.del2);
         expect_nothing_selected();
-        if (answer == Answer::yes && !fails)
-            trash(path);
-        return std::string("delete ") + path + (answer == Answer::yes ? (fails ? ", Yes, failing" : ", Yes") : ", No");
+        list_read_ = list_read_ || deletes;
+        return std::string("delete ") + path + (answer == Answer::yes ? (deletes ? ", Yes" : ", Yes, failing") : ", No");
     }
 
     // Whatever a delete or a move came to, it leaves no cell selected.
@@ -240,6 +322,20 @@ private:
     {
         trashed_.insert(files_.at(path));
         files_.erase(path);
+        vanished_.insert(path);
+    }
+
+    // The file a delete puts into the last cell of a full directory page: the entry after the
+    // page in the list as the program last read it, which may no longer be what it was.
+    std::optional<std::string> refill_path() const
+    {
+        const Program& p = *program_;
+        const int next = p.page.next_index;
+        const bool follows = view_.page == icon_cells ? p.main.File1.ListCount() > next : p.main.MAINSTEP.Enabled();
+        if (p.page.added_singly == 1 || static_cast<int>(p.page.page_paths.size()) < view_.page || !follows ||
+            next >= p.main.File1.ListCount())
+            return std::nullopt;
+        return system::build_path(p.main.Dir1.Path(), p.main.File1.List(next));
     }
 
     std::string move_or_copy()
@@ -252,13 +348,14 @@ private:
         std::string what = "move/copy " + source_ + dialog_log_;
         if (!copied_to_)
             return what + ", cancelled";
+        list_read_ = true;
         expect_nothing_selected();
         const bool same_dir = copied_to_->parent_path() == fs::path(source_).parent_path();
         EXPECT_EQ(application_->move_copy.same_dir, same_dir ? 1 : 0);
-        if (delete_answer_ == Answer::yes)
-            trash(source_);
         if (same_dir && !single_adds)
             page_start_ = 0;  // the page is loaded again from the start
+        if (same_dir && !single_adds)
+            page_stale_ = false;
         return what + (delete_answer_ == Answer::yes ? ", source deleted" : ", source kept");
     }
 
@@ -284,11 +381,27 @@ private:
         return name;
     }
 
+    // The name the dialog's hidden file list shows first for `full` in `dest`, ignoring letter
+    // case: only regular files are listed, so a FIFO or a folder of that name is not asked
+    // about. Names in other letter case meet once the other program has made one.
+    std::optional<std::string> listed_as(const fs::path& dest, const std::string& full) const
+    {
+        std::optional<std::string> taken;
+        for (const auto& [path, entry] : files_) {
+            const std::string name = fs::path(path).filename().string();
+            if (regular(entry) && fs::path(path).parent_path() == dest && same_letters(name, full) &&
+                !name.starts_with('.') && (!taken || system::natural_less(name, *taken)))
+                taken = name;
+        }
+        return taken;
+    }
+
     // The steps of the move/copy dialog as a user takes them, each predicted from the model;
     // a copy that is not made leaves the dialog open, and after a few tries the user cancels.
     void drive_dialog(Form& form)
     {
         const std::string extension = view_.page == icon_cells ? ".ico" : source_.substr(source_.size() - 4);
+        const bool source_whole = files_.contains(source_) && regular(files_.at(source_));
         for (int attempt = 0; attempt < 3 && form.is_open(); ++attempt) {
             const fs::path dest = dirs_[static_cast<std::size_t>(pick(2))];
             form["Dir1"].Path = dest.string();
@@ -308,13 +421,7 @@ private:
                 expected_boxes_.emplace_back(unusable);
             } else {
                 const std::string full = name + extension;
-                std::optional<std::string> taken;
-                for (const auto& [path, hash] : files_) {
-                    const fs::path p(path);
-                    if (p.parent_path() == dest && same_letters(p.filename().string(), full) &&
-                        !p.filename().string().starts_with('.'))
-                        taken = p.filename().string();
-                }
+                const std::optional<std::string> taken = listed_as(dest, full);
                 Answer overwrite = Answer::yes;
                 if (taken) {
                     expected_boxes_.emplace_back(overwrite_question);
@@ -322,12 +429,16 @@ private:
                     desktop_.queue_answer(overwrite);
                 }
                 target = dest / (taken ? *taken : full);
+                const bool onto_folder = files_.contains(target->string()) && files_.at(target->string()) == folder_entry;
                 if (overwrite == Answer::no) {
                     dialog_log_ += " (no overwrite)";
                 } else if (target->string() == source_) {
                     expected_boxes_.emplace_back(unusable);
                     dialog_log_ += " (onto itself)";
-                } else if (chance(10)) {
+                } else if (!source_whole || onto_folder) {
+                    expected_boxes_.emplace_back(unusable);
+                    dialog_log_ += !source_whole ? " (source no longer a file)" : " (onto a folder)";
+                } else if (fs::file_size(source_) > 0 && chance(10)) {  // an empty file writes no block
                     desktop_.fail(Operation::copy_write, ErrorKind::disk_full, 1);
                     expected_boxes_.emplace_back(disk_full);
                     dialog_log_ += " (disk full)";
@@ -346,9 +457,24 @@ private:
             delete_answer_ = yes_or_no(40);
             desktop_.queue_answer(delete_answer_);
             expected_boxes_.push_back(source_ + "を削除しますか？");
+            if (delete_answer_ == Answer::yes)
+                trash(source_);
+            expect_move_loads(*target);
         }
         if (form.is_open())
             program_->windows.user_click(form["mv_can"]);
+    }
+
+    // After a copy: the refill of the delete, if the source goes, then the first page again
+    // when the copy landed in a directory page's own folder.
+    void expect_move_loads(const fs::path& target)
+    {
+        if (delete_answer_ == Answer::yes)
+            if (const auto refill = refill_path())
+                expect_load(*refill, refill_failure());
+        if (target.parent_path() == fs::path(source_).parent_path() && program_->page.added_singly == 0)
+            for (const std::string& path : first_page(program_->main.Dir1.Path()))
+                expect_load(path, directory_failure);
     }
 
     void drive_modal(Form& form)
@@ -360,14 +486,17 @@ private:
 
     std::string load_all()
     {
+        expect_page_loads(0, directory_failure);
         program_->windows.user_click(program_->main.mainok);
         page_start_ = 0;
+        page_stale_ = false;
         return "All Select";
     }
 
     std::string page_forward()
     {
         page_start_ = program_->page.next_index;
+        expect_page_loads(*page_start_, paging_failure());
         program_->windows.user_click(program_->main.MAINSTEP);
         return "next page";
     }
@@ -375,6 +504,7 @@ private:
     std::string page_back()
     {
         page_start_ = program_->page.next_index - 2 * view_.page;
+        expect_page_loads(*page_start_, paging_failure());
         program_->windows.user_click(program_->main.MAINMAE);
         return "previous page";
     }
@@ -383,14 +513,24 @@ private:
     {
         program_->windows.user_click(program_->main.R_SET);
         page_start_.reset();
+        page_stale_ = false;
         return "Reset";
     }
 
+    // A single add loads its file unless a file of that base name is on the page already; a
+    // full page of single adds starts again first. The list may be older than the disk.
     std::string add_one()
     {
         Control& list = program_->main.File1;
         const int item = pick(list.ListCount());
         const std::string name = list.List(item);
+        const Program& p = *program_;
+        const bool starts_again = p.page.next_index == view_.page;
+        const bool on_page = !starts_again && std::any_of(p.page.page_paths.begin(), p.page.page_paths.end(), [&](const std::string& shown) {
+            return base_name(fs::path(shown).filename().string()) == base_name(name);
+        });
+        if (!on_page)
+            expect_load(system::build_path(p.main.Dir1.Path(), name), single_add_failure);
         program_->windows.user_choose(list, item);
         return "add " + name;
     }
@@ -400,7 +540,87 @@ private:
         Control& dir = program_->main.Dir1;
         const fs::path other = dir.Path() == dirs_[0].string() ? dirs_[1] : dirs_[0];
         dir.Path = other.string();
+        list_read_ = true;
         return "open directory " + other.filename().string();
+    }
+
+    // Another program at work between the program's listing and its next action: a regular
+    // file is truncated, replaced by a FIFO or a folder, removed or renamed. A picture shown in
+    // a cell is never truncated: its pixels are still read from the file while it is shown.
+    std::string change_behind()
+    {
+        std::vector<std::string> candidates;
+        for (const auto& [path, entry] : files_)
+            if (regular(entry) && fs::path(path).filename() != "pixolo.ini")
+                candidates.push_back(path);
+        if (candidates.empty() || chance(30))
+            return add_behind();
+        const std::string path = candidates[static_cast<std::size_t>(pick(static_cast<int>(candidates.size())))];
+        const auto& shown = program_->page.page_paths;
+        const bool on_page = std::find(shown.begin(), shown.end(), path) != shown.end();
+        note_change_in(path);
+        // Truncating a picture shown in a cell, also under another name, is left out: its pixels
+        // are still read from the file while it is shown.
+        const bool may_truncate = !on_page && !renamed_.contains(path);
+        const int roll = pick(may_truncate ? 5 : 4);
+        const std::string content = read_all(path);
+        if (roll == 0 || roll == 1 || roll == 2) {
+            fs::remove(path);
+            files_.erase(path);
+            vanished_.insert(path);
+        }
+        if (roll == 0) {
+            ::mkfifo(path.c_str(), 0600);
+            files_[path] = fifo_entry;
+            return "replace " + path + " by a FIFO";
+        }
+        if (roll == 1) {
+            fs::create_directory(path);
+            files_[path] = folder_entry;
+            return "replace " + path + " by a folder";
+        }
+        if (roll == 2)
+            return "remove " + path;
+        if (roll == 3) {
+            const fs::path renamed = fs::path(path).parent_path() /
+                                     ("R" + std::to_string(++renames_) + fs::path(path).extension().string());
+            fs::rename(path, renamed);
+            files_[renamed.string()] = files_.at(path);
+            files_.erase(path);
+            vanished_.insert(path);
+            renamed_.insert(renamed.string());
+            return "rename " + path + " to " + renamed.filename().string();
+        }
+        const std::size_t size = pick(2) == 0 ? 0 : content.size() / 2;
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
+        files_[path] = content_hash(content.substr(0, size));
+        return "truncate " + path + " to " + std::to_string(size) + " bytes";
+    }
+
+    // The other program also makes pictures: under a new name, or in place of a FIFO or a
+    // folder it made before, so that the folders never run dry.
+    std::string add_behind()
+    {
+        std::vector<std::string> odd;
+        for (const auto& [path, entry] : files_)
+            if (!regular(entry))
+                odd.push_back(path);
+        const bool icons = view_.page == icon_cells;
+        const std::string path = !odd.empty() && chance(50)
+                                     ? odd[static_cast<std::size_t>(pick(static_cast<int>(odd.size())))]
+                                     : (dirs_[static_cast<std::size_t>(pick(2))] / ("N" + std::to_string(++renames_) + (icons ? ".ICO" : ".BMP"))).string();
+        fs::remove(path);
+        const auto bytes = icons ? encode::encode_test_ico(20, 20) : encode::encode_test_bmp("bmp8", 9, 7);
+        write_bytes(path, bytes);
+        files_[path] = content_hash(std::string(bytes.begin(), bytes.end()));
+        note_change_in(path);
+        return "a picture appears as " + path;
+    }
+
+    void note_change_in(const std::string& path)
+    {
+        if (fs::path(path).parent_path() == fs::path(program_->main.Dir1.Path()))
+            page_stale_ = true;
     }
 
     // --- the checks ---
@@ -411,7 +631,9 @@ private:
         for (const auto& entry : desktop_.journal())
             if (entry.kind == JournalEntry::Kind::box)
                 boxes.push_back(entry.text);
-        EXPECT_EQ(boxes, expected_boxes_) << "the questions and messages";
+        std::vector<std::string> expected = expected_boxes_;
+        expected.insert(expected.end(), expected_load_failures_.begin(), expected_load_failures_.end());
+        EXPECT_EQ(boxes, expected) << "the questions and messages";
         EXPECT_TRUE(desktop_.answers().empty()) << desktop_.answers().size() << " answers were not asked for";
     }
 
@@ -422,7 +644,7 @@ private:
         std::map<std::string, std::string> found;
         for (const auto& dir : dirs_)
             for (const auto& entry : fs::directory_iterator(dir))
-                found[entry.path().string()] = content_hash(read_all(entry.path()));
+                found[entry.path().string()] = entry_of(entry.path());
         if (found == files_)
             return;
         for (const auto& [path, hash] : found)
@@ -443,17 +665,18 @@ private:
                std::find(view_.masks.begin(), view_.masks.end(), extension) != view_.masks.end();
     }
 
+    // The list as the program last read it: from the disk in the steps that read it, else as
+    // it was before the step, whatever changed on the disk meanwhile.
     void check_file_list()
     {
         MainWindow& m = program_->main;
-        std::vector<std::string> expected;
-        for (const auto& [path, hash] : files_)
-            if (fs::path(path).parent_path() == fs::path(m.Dir1.Path()) && shown_by_list(path))
-                expected.push_back(fs::path(path).filename().string());
-        std::vector<std::string> listed = m.File1.items();
-        std::sort(expected.begin(), expected.end());
-        std::sort(listed.begin(), listed.end());
-        EXPECT_EQ(listed, expected) << "the file list of " << m.Dir1.Path();
+        if (list_read_) {
+            std::vector<std::string> listed = m.File1.items();
+            std::sort(listed.begin(), listed.end(), system::natural_less);
+            EXPECT_EQ(listed, listing(m.Dir1.Path())) << "the file list of " << m.Dir1.Path();
+        } else {
+            EXPECT_EQ(m.File1.items(), list_before_) << "the file list, which this step does not read";
+        }
         EXPECT_EQ(m.Label1.Caption(), std::to_string(m.File1.ListCount())) << "the file count";
     }
 
@@ -471,7 +694,8 @@ private:
                 EXPECT_EQ(shown, "") << "cell " << k << " after the filled cells";
                 continue;
             }
-            EXPECT_TRUE(files_.contains(paths[static_cast<std::size_t>(k)])) << "cell " << k << " shows " << paths[static_cast<std::size_t>(k)] << ", which is not there";
+            const std::string& path = paths[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(files_.contains(path) || vanished_.contains(path)) << "cell " << k << " shows " << path << ", which was never there";
             const std::string base = base_name(fs::path(paths[static_cast<std::size_t>(k)]).filename().string());
             if (view_.page == icon_cells)
                 EXPECT_EQ(shown, base) << "cell " << k;
@@ -486,6 +710,11 @@ private:
             EXPECT_EQ(filled, 0) << "an empty page";
             return;
         }
+        // Once files of the page's folder changed behind the program's back, the page, the list
+        // and the paging state part ways: paging counts from positions in an older list. They
+        // meet again when the page is read from the start.
+        if (page_stale_)
+            return;
         const Control& list = p.main.File1;
         const int start = *page_start_;
         std::vector<std::string> stretch;
@@ -522,9 +751,10 @@ private:
 
     const ViewSetup& view_;
     std::mt19937 rng_;
-    fs::path root_, saved_cwd_;
+    fs::path root_ = testing::make_temporary_folder("pixolo-random");
+    fs::path saved_cwd_ = fs::current_path();
+    testing::ScopedVariable data_home_{"XDG_DATA_HOME", (root_ / "data").string()};
     std::array<fs::path, 2> dirs_;
-    std::optional<std::string> saved_data_home_;
     HeadlessDesktop desktop_;
     std::unique_ptr<Application> application_;
     Program* program_ = nullptr;
@@ -533,6 +763,13 @@ private:
     std::multiset<std::string> trashed_;        // the hashes of the deleted files
     std::optional<int> page_start_;             // on a directory page, its first file-list entry
     std::vector<std::string> expected_boxes_;
+    std::vector<std::string> expected_load_failures_;
+    std::vector<std::string> list_before_;      // the file list before the step
+    bool list_read_ = true;                     // the step read the file list again
+    bool page_stale_ = false;                   // the page's folder changed behind the program's back since it was read from the start
+    std::set<std::string> vanished_;            // paths deleted, or removed or renamed behind the program's back
+    std::set<std::string> renamed_;             // the names they were renamed to
+    int renames_ = 0;
 
     // The move/copy under way.
     std::string source_, dialog_log_;

@@ -4,7 +4,10 @@
 #include "platform/system/files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,24 +22,16 @@
 #include <unistd.h>
 
 #include "platform/headless/headless_desktop.h"
+#include "support/files.h"
+#include "support/sandbox.h"
 
 namespace pixolo::system {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void write_all(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
+using pixolo::testing::read_all;
+using pixolo::testing::write_all;
 
 std::string random_bytes(std::size_t size, unsigned seed)
 {
@@ -63,21 +58,11 @@ class Files : public ::testing::Test {
 protected:
     Files()
     {
-        std::string pattern = (fs::temp_directory_path() / "pixolo-files-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        dir = root / "dir";
         fs::create_directories(dir);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved_data_home = old;
         fs::create_directories(root / "data");
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     }
     ~Files() override
     {
-        if (saved_data_home)
-            setenv("XDG_DATA_HOME", saved_data_home->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root, ignored);
@@ -85,8 +70,9 @@ protected:
 
     fs::path trash_files() const { return root / "data" / "Trash" / "files"; }
 
-    fs::path root, dir;
-    std::optional<std::string> saved_data_home;
+    fs::path root = pixolo::testing::make_temporary_folder("pixolo-files");
+    fs::path dir = root / "dir";
+    pixolo::testing::ScopedVariable data_home{"XDG_DATA_HOME", (root / "data").string()};
 };
 
 TEST_F(Files, CopyFailingHalfWayLeavesTheDestinationAsItWas)
@@ -248,6 +234,161 @@ TEST_F(Files, CopyIntoAReadOnlyDirectoryIsAPathAccessFailure)
     EXPECT_FALSE(fs::exists(destination));
     EXPECT_EQ(read_all(dir / "kept.bmp"), "kept");
     EXPECT_EQ(copy_leftovers(dir), std::vector<std::string>{});
+}
+
+// A source that turned into something else after it was listed: the copy fails at once with
+// the copy's error, never waiting for a FIFO's writer, and leaves nothing behind.
+TEST_F(Files, CopyOfWhatIsNoLongerARegularFileFailsAtOnce)
+{
+    ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    const pixolo::testing::Deadline deadline(10);
+    for (const std::string source : {(dir / "fifo.bmp").string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(source);
+        const Status copied = copy_file(source, (dir / "copy.bmp").string());
+        ASSERT_FALSE(copied);
+        EXPECT_EQ(copied.kind(), ErrorKind::other);
+        EXPECT_FALSE(fs::exists(dir / "copy.bmp"));
+        EXPECT_EQ(copy_leftovers(dir), std::vector<std::string>{});
+    }
+}
+
+// Sets a file's modification time `minutes` into the past, as if nothing had written to it since.
+void age(const fs::path& path, int minutes, int flags = 0)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - minutes * 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, flags), 0) << path;
+}
+
+TEST_F(Files, TheSweepRemovesOnlyStaleTemporariesOfOurOwnCopies)
+{
+    const struct {
+        std::string name;
+        int minutes_untouched;
+        bool swept;
+    } files[] = {
+        {".pixolo-copy-Ab3xZ9", 31, true},
+        {".pixolo-copy-Ab3xZ8", 29, false},     // a copy may still be writing to it
+        {".pixolo-copy-Ab3xZ", 90, false},      // not the six letters mkostemp puts there
+        {".pixolo-copy-Ab3xZ77", 90, false},
+        {".pixolo-copy-Ab_xZ7", 90, false},
+        {"pixolo-copy-Ab3xZ7", 90, false},
+        {".pixolo-copy-Ab3xZ7.bmp", 90, false},
+        {"PICTURE.BMP", 90, false},
+    };
+    for (const auto& f : files) {
+        write_all(dir / f.name, "bytes");
+        age(dir / f.name, f.minutes_untouched);
+    }
+    // What is no regular file of ours is not ours to remove, whatever its name and age.
+    fs::create_directory(dir / ".pixolo-copy-Folder");
+    age(dir / ".pixolo-copy-Folder", 90);
+    write_all(root / "elsewhere.bmp", "not in this folder");
+    age(root / "elsewhere.bmp", 90);
+    fs::create_symlink(root / "elsewhere.bmp", dir / ".pixolo-copy-LinkTo");
+    age(dir / ".pixolo-copy-LinkTo", 90, AT_SYMLINK_NOFOLLOW);
+    if (geteuid() == 0) {
+        write_all(dir / ".pixolo-copy-Others", "another user's");
+        ASSERT_EQ(chown((dir / ".pixolo-copy-Others").c_str(), pixolo::testing::other_user, pixolo::testing::other_group), 0);
+        age(dir / ".pixolo-copy-Others", 90);
+    }
+
+    sweep_stale_copies(dir.string(), std::time(nullptr));
+    for (const auto& f : files)
+        EXPECT_EQ(fs::exists(dir / f.name), !f.swept) << f.name;
+    EXPECT_TRUE(fs::is_directory(dir / ".pixolo-copy-Folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".pixolo-copy-LinkTo"));
+    EXPECT_EQ(read_all(root / "elsewhere.bmp"), "not in this folder");
+    if (geteuid() == 0)
+        EXPECT_TRUE(fs::exists(dir / ".pixolo-copy-Others"));
+
+    // Half an hour on, the one a copy might still have been writing to is stale too.
+    sweep_stale_copies(dir.string(), std::time(nullptr) + 2 * 60);
+    EXPECT_FALSE(fs::exists(dir / ".pixolo-copy-Ab3xZ8"));
+}
+
+// Counts the blocks a copy writes and does something at one of them: makes the copy in a
+// child process die there, or wait there until it is let go.
+class AtBlock : public FaultInjector {
+public:
+    AtBlock(int block, std::function<void()> act) : block_(block), act_(std::move(act)) { set_fault_injector(this); }
+    ~AtBlock() override { set_fault_injector(nullptr); }
+    std::optional<ErrorKind> next_failure(Operation op) override
+    {
+        if (op == Operation::copy_write && ++written_ == block_)
+            act_();
+        return std::nullopt;
+    }
+
+private:
+    int block_, written_ = 0;
+    std::function<void()> act_;
+};
+
+// A copy killed half-way (power gone, SIGKILL) leaves its temporary. The next copy into that
+// folder keeps it while it might still belong to a running copy, and removes it once stale.
+TEST_F(Files, ACopyKilledHalfWayLeavesATemporaryThatALaterCopySweeps)
+{
+    const std::string content = random_bytes(5 << 20, 5);
+    write_all(root / "big.bmp", content);
+    write_all(root / "small.bmp", "small");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtBlock dies(3, [] { raise(SIGKILL); });
+        copy_file((root / "big.bmp").string(), (dir / "big.bmp").string());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = copy_leftovers(dir);
+    ASSERT_EQ(left.size(), 1u) << "the killed copy leaves its temporary";
+    EXPECT_FALSE(fs::exists(dir / "big.bmp"));
+
+    ASSERT_TRUE(copy_file((root / "small.bmp").string(), (dir / "small.bmp").string()));
+    EXPECT_EQ(copy_leftovers(dir), left) << "a temporary written a moment ago may be a live copy's";
+
+    age(dir / left[0], 31);
+    ASSERT_TRUE(copy_file((root / "small.bmp").string(), (dir / "again.bmp").string()));
+    EXPECT_EQ(copy_leftovers(dir), std::vector<std::string>{}) << "a stale temporary is swept";
+    EXPECT_EQ(read_all(dir / "again.bmp"), "small");
+}
+
+// Another instance's copy under way: its temporary survives a sweep, and that copy completes.
+TEST_F(Files, ACopyUnderWayInAnotherProcessIsNotSwept)
+{
+    const std::string content = random_bytes(5 << 20, 6);
+    write_all(root / "big.bmp", content);
+    write_all(root / "small.bmp", "small");
+    int paused[2], resume[2];
+    ASSERT_EQ(pipe(paused), 0);
+    ASSERT_EQ(pipe(resume), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only the parent's ends keep the child waiting, so a parent that fails lets it go.
+        ::close(paused[0]);
+        ::close(resume[1]);
+        AtBlock waits(3, [&] {
+            char byte = 0;
+            (void)!::write(paused[1], &byte, 1);
+            (void)!::read(resume[0], &byte, 1);
+        });
+        _exit(copy_file((root / "big.bmp").string(), (dir / "big.bmp").string()) ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(paused[0], &byte, 1), 1);
+    ASSERT_EQ(copy_leftovers(dir).size(), 1u);
+    ASSERT_TRUE(copy_file((root / "small.bmp").string(), (dir / "small.bmp").string()));
+    EXPECT_EQ(copy_leftovers(dir).size(), 1u) << "the live copy's temporary is kept";
+    ASSERT_EQ(::write(resume[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy completes";
+    EXPECT_EQ(read_all(dir / "big.bmp"), content);
+    EXPECT_EQ(copy_leftovers(dir), std::vector<std::string>{});
+    for (int end : {paused[0], paused[1], resume[0], resume[1]})
+        ::close(end);
 }
 
 TEST_F(Files, DeleteMovesTheFileToTheTrash)

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "support/sandbox.h"
+
 namespace pixolo {
 namespace {
 
@@ -91,14 +93,40 @@ TEST_F(SettingsFile, AMissingFileFailsTheLoad)
     EXPECT_FALSE(load_settings(settings));
 }
 
-TEST_F(SettingsFile, ADiskFullWriteReportsItsKind)
+// A program name CP932 cannot hold, typed in the settings dialog: the save fails before a byte
+// is written, so the next start still reads the file as it was.
+TEST_F(SettingsFile, AnUnstorableValueLeavesTheFileAsItWas)
 {
-    fs::create_symlink("/dev/full", settings_file_name);
     Settings settings;
     apply_default_settings(settings);
+    ASSERT_TRUE(save_settings(settings));
+    settings.icon_program = "paint 🎨";
     const Status saved = save_settings(settings);
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.kind(), ErrorKind::disk_full);
+    EXPECT_EQ(saved.kind(), ErrorKind::other);
+    EXPECT_EQ(file_bytes(), "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n");
+}
+
+// The start folder on a disk with no room left: the save reports a full disk and leaves no
+// file behind, neither a half-written one nor an empty one.
+TEST_F(SettingsFile, ADiskFullSaveReportsItsKindAndLeavesNoFile)
+{
+    fs::create_directory(dir_ / "disk");
+    const auto findings = testing::in_mount_namespace([&](testing::Findings& found) {
+        if (!testing::mount_tmpfs((dir_ / "disk").string(), 4096))
+            return found.expect(false, "no tmpfs could be mounted");
+        fs::current_path(dir_ / "disk");
+        std::ofstream("filler", std::ios::binary) << std::string(4096, 'x');
+        Settings settings;
+        apply_default_settings(settings);
+        const Status saved = save_settings(settings);
+        found.expect(!saved && saved.kind() == ErrorKind::disk_full, "the save reports a full disk");
+        found.expect(!fs::exists(settings_file_name), "no settings file is left");
+        found.expect(std::distance(fs::directory_iterator("."), fs::directory_iterator()) == 1, "no temporary is left");
+    });
+    if (!findings)
+        GTEST_SKIP() << "no mount namespace can be made here (it needs root)";
+    EXPECT_EQ(*findings, "");
 }
 
 }  // namespace

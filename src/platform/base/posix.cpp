@@ -1,6 +1,7 @@
 #include "platform/base/posix.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,6 +26,23 @@ Status Descriptor::close()
     if (fd < 0 || ::close(fd) == 0)
         return {};
     return last_error();
+}
+
+Result<RegularFile> open_regular_file(const std::string& path, bool* not_regular)
+{
+    if (not_regular)
+        *not_regular = false;
+    // O_NOCTTY: a terminal in the file's place must not become the process's own. On a regular
+    // file O_NONBLOCK changes nothing, so the flag can stay.
+    RegularFile file{Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)), {}};
+    if (!file.descriptor.valid() || fstat(file.descriptor.get(), &file.status) != 0)
+        return last_error();
+    if (!S_ISREG(file.status.st_mode)) {
+        if (not_regular)
+            *not_regular = true;
+        return ErrorKind::other;
+    }
+    return file;
 }
 
 Status write_all(int fd, std::string_view bytes)

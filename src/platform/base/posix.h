@@ -1,8 +1,11 @@
 #pragma once
-// The POSIX plumbing every file operation shares: a descriptor that closes itself, writes
-// that go through whole, and the failure kind of a system error.
+// The POSIX plumbing every file operation shares: a descriptor that closes itself, files
+// opened for reading without waiting, writes that go through whole, and the failure kind of a
+// system error.
 
+#include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "platform/base/error.h"
 
@@ -24,6 +27,18 @@ public:
 private:
     int fd_;
 };
+
+// A regular file open for reading, with what fstat said of it.
+struct RegularFile {
+    Descriptor descriptor;
+    struct stat status;
+};
+
+// Opens a file for reading only if it is a regular file. It never waits: a FIFO in the file's
+// place would hold a plain open() until a writer came, so the open is non-blocking and the
+// type is tested on the open descriptor, where the name can no longer change. Fails with the
+// system's error, or with `other` for what is no regular file; `not_regular` then says which.
+Result<RegularFile> open_regular_file(const std::string& path, bool* not_regular = nullptr);
 
 // Writes every byte, going on after interruptions and short writes.
 Status write_all(int fd, std::string_view bytes);

@@ -1,10 +1,7 @@
 #include "platform/picture/load.h"
 
-#include <fcntl.h>
 #include <memory>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
@@ -63,18 +60,16 @@ Decoded<Picture> decode_source(const Source& source, const Limits& limits)
 
 Decoded<Source> map_file(const std::string& path, const Limits& limits)
 {
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (file.get() < 0 || fstat(file.get(), &info) != 0)
-        return refused("cannot_open_file");
-    if (!S_ISREG(info.st_mode))
-        return refused("not_a_regular_file");
-    const auto size = static_cast<std::size_t>(info.st_size);
+    bool not_regular = false;
+    const auto file = open_regular_file(path, &not_regular);
+    if (!file)
+        return refused(not_regular ? "not_a_regular_file" : "cannot_open_file");
+    const auto size = static_cast<std::size_t>(file->status.st_size);
     if (size > limits.max_file_bytes)
         return too_large("file_beyond_limits");
     if (size == 0)
         return refused("empty_file");
-    void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+    void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file->descriptor.get(), 0);
     if (address == MAP_FAILED)
         return refused("cannot_read_file");
     std::shared_ptr<const void> owner(address, [size](const void* p) { munmap(const_cast<void*>(p), size); });

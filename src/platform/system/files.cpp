@@ -1,23 +1,25 @@
 #include "platform/system/files.h"
 
-#include <QFile>
-#include <QStandardPaths>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <ctime>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
 #include "platform/system/directory.h"
+#include "platform/system/trash.h"
 
 namespace pixolo::system {
 
 namespace {
 
 constexpr std::size_t block_size = 1 << 20;
+constexpr std::string_view copy_prefix = ".pixolo-copy-";
 
 bool same_file(const struct stat& a, const std::string& path)
 {
@@ -43,82 +45,28 @@ Status copy_content(int from, int to)
     }
 }
 
-// The copy's content, mode and times, made durable before it can take the target's place.
+// The copy's content and mode, then its times, each made durable before the copy can take the
+// target's place. Every block written refreshes the temporary's modification time, which tells
+// a sweep in another instance that this copy is alive; the first flush can take long on a slow
+// disk, so the source's older time comes only after it, and the second flush has only that
+// time to write.
 Status write_copy(int from, const struct stat& source, int to)
 {
     if (const Status copied = copy_content(from, to); !copied)
         return copied;
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (fchmod(to, source.st_mode & 07777) != 0 || futimens(to, times) != 0 || fsync(to) != 0)
+    if (fchmod(to, source.st_mode & 07777) != 0 || fsync(to) != 0 || futimens(to, times) != 0 || fsync(to) != 0)
         return last_error();
     return {};
 }
 
-// Qt names files by QString. A path whose bytes are no UTF-8 would reach it as another name,
-// one with replacement characters, and Qt would trash the file of that name if there is one.
-bool qt_can_name(const std::string& path) { return QString::fromStdString(path).toStdString() == path; }
-
-// The trash's record of where a file came from: the path's bytes as a URI path.
-std::string percent_encoded(const std::string& path)
+// mkostemp's six letters and digits after our prefix, and nothing else.
+bool is_copy_temporary(std::string_view name)
 {
-    constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 15];
-        }
-    }
-    return encoded;
-}
-
-// The freedesktop home trash by our own hand, for the names Qt cannot hold: the file is
-// renamed into Trash/files, beside the record of its origin in Trash/info. Only a rename, so
-// a file on another file system than the trash is not moved.
-bool move_to_home_trash(const std::string& path)
-{
-    const std::string data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-    if (data.empty())
+    if (!name.starts_with(copy_prefix) || name.size() != copy_prefix.size() + 6)
         return false;
-    const std::string trash = build_path(data, "Trash");
-    const std::string files = build_path(trash, "files"), info = build_path(trash, "info");
-    std::error_code failed;
-    std::filesystem::create_directories(data, failed);
-    for (const std::string& dir : {trash, files, info})
-        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    const std::string name = path.substr(path.rfind('/') + 1);
-    const std::time_t now = std::time(nullptr);
-    char date[32] = {};
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", std::localtime(&now));
-    const std::string record = "[Trash Info]\nPath=" + percent_encoded(std::filesystem::absolute(path).string()) +
-                               "\nDeletionDate=" + date + "\n";
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string entry = n == 1 ? name : name + "." + std::to_string(n);
-        const std::string record_path = build_path(info, entry + ".trashinfo");
-        Descriptor out(::open(record_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (out.get() < 0 && errno == EEXIST)
-            continue;
-        if (out.get() < 0)
-            return false;
-        struct stat taken {};
-        const std::string target = build_path(files, entry);
-        if (::lstat(target.c_str(), &taken) == 0) {
-            ::unlink(record_path.c_str());
-            continue;
-        }
-        const bool moved = write_all(out.get(), record) && out.close() &&
-                           ::rename(path.c_str(), target.c_str()) == 0;
-        if (!moved)
-            ::unlink(record_path.c_str());
-        return moved;
-    }
-    return false;
+    name.remove_prefix(copy_prefix.size());
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -130,26 +78,44 @@ Status delete_file(const std::string& path)
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return ErrorKind::other;
-    if (qt_can_name(path) ? QFile::moveToTrash(QString::fromStdString(path)) : move_to_home_trash(path))
+    // Where no trash can take the file it goes for good, as a delete always did: that is what
+    // the user was asked and said yes to.
+    if (move_to_trash(path))
         return {};
     return ::unlink(path.c_str()) == 0 ? Status{} : last_error();
+}
+
+void sweep_stale_copies(const std::string& directory, std::time_t now)
+{
+    DIR* listing = opendir(directory.c_str());
+    if (!listing)
+        return;
+    const int folder = dirfd(listing);
+    while (const dirent* entry = readdir(listing)) {
+        struct stat info {};
+        if (is_copy_temporary(entry->d_name) && fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid() && now - info.st_mtime >= stale_copy_age)
+            unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(listing);
 }
 
 Status copy_file(const std::string& source, const std::string& destination)
 {
     if (const auto kind = injected_failure(Operation::copy))
         return *kind;
-    const Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (from.get() < 0 || fstat(from.get(), &info) != 0)
-        return last_error();
-    if (!S_ISREG(info.st_mode) || same_file(info, destination))
+    const auto from = open_regular_file(source);
+    if (!from)
+        return from.kind();
+    if (same_file(from->status, destination))
         return ErrorKind::other;
-    std::string temporary = build_path(parent_directory(destination), ".pixolo-copy-XXXXXX");
+    const std::string folder = parent_directory(destination);
+    sweep_stale_copies(folder, std::time(nullptr));
+    std::string temporary = build_path(folder, std::string(copy_prefix) + "XXXXXX");
     Descriptor to(mkostemp(temporary.data(), O_CLOEXEC));
     if (to.get() < 0)
         return last_error();
-    Status copied = write_copy(from.get(), info, to.get());
+    Status copied = write_copy(from->descriptor.get(), from->status, to.get());
     if (const Status closed = to.close(); copied && !closed)
         copied = closed;
     if (copied && ::rename(temporary.c_str(), destination.c_str()) != 0)

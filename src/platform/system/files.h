@@ -1,6 +1,7 @@
 #pragma once
 // Deleting and copying the user's files. Neither ever leaves a file half-written.
 
+#include <ctime>
 #include <string>
 
 #include "platform/base/error.h"
@@ -8,12 +9,24 @@
 namespace pixolo::system {
 
 // Moves the file to the desktop's trash, so that the user can get it back; where its file
-// system has no usable trash, deletes it for good.
+// system has no usable trash, deletes it for good. A directory is refused.
 Status delete_file(const std::string& path);
 
-// Copies a whole file, keeping its modification time. The copy is written to a temporary
-// file beside the destination and renamed over it only when complete, so a failed copy
-// leaves the destination as it was. A copy onto the source itself is refused.
+// Copies a whole regular file, keeping its mode and modification time. The copy is written to
+// a temporary file beside the destination and renamed over it only when complete, so a failed
+// copy leaves the destination as it was. A copy onto the source itself is refused, and so is a
+// source that is no regular file (a FIFO in its place is never waited on). The copy first
+// sweeps the destination's folder of what earlier copies, killed half-way, left there.
 Status copy_file(const std::string& source, const std::string& destination);
+
+// A copy's temporary that nothing wrote to for this long is left over from a copy that died:
+// a live copy writes to it every block, and the longest it stays quiet is its final flush,
+// which on a slow stick can take minutes for a file of gigabytes. Half an hour is well past
+// that; a leftover costs only disk space until the next copy into its folder.
+inline constexpr std::time_t stale_copy_age = 30 * 60;
+
+// Removes from `directory` the temporaries of copies that died: regular files of this user's,
+// named exactly as a copy names them, untouched for stale_copy_age before `now`.
+void sweep_stale_copies(const std::string& directory, std::time_t now);
 
 }  // namespace pixolo::system

@@ -1,12 +1,17 @@
 #include "platform/system/text_file.h"
 
 #include <cerrno>
+#include <climits>
+#include <random>
 #include <utility>
 
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/base/posix.h"
+#include "platform/system/directory.h"
 
 namespace pixolo::system {
 
@@ -91,33 +96,109 @@ Result<std::string> read_at_most(int descriptor, std::size_t limit)
     }
 }
 
-Result<std::string> read_regular_file(int descriptor)
-{
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        return last_error();
-    // A directory cannot be read and a device may never end; neither is a text file.
-    if (!S_ISREG(status.st_mode))
-        return ErrorKind::other;
-    // The size just read may be stale, so the limit is enforced while reading.
-    return read_at_most(descriptor, max_file_bytes);
-}
-
 Result<std::string> read_whole_file(const std::string& path)
 {
-    // Without O_NONBLOCK a FIFO in the file's place would hold open() until a writer came.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid())
-        return last_error();
-    return read_regular_file(file.get());
+    // A directory cannot be read and a device may never end; neither is a text file.
+    const Result<RegularFile> file = open_regular_file(path);
+    if (!file)
+        return file.kind();
+    // The size fstat gave may be stale, so the limit is enforced while reading.
+    return read_at_most(file->descriptor.get(), max_file_bytes);
 }
 
-Result<Descriptor> create_or_truncate(const std::string& path)
+Result<std::string> encoded_lines(const std::vector<std::string>& lines)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.valid())
+    std::string bytes;
+    for (const std::string& line : lines) {
+        const std::optional<std::string> encoded = utf8_to_cp932(line);
+        if (!encoded)
+            return ErrorKind::other;
+        bytes += *encoded;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// The directory a path's last component lies in; a bare name lies in the current one.
+std::string directory_of(const std::string& path)
+{
+    return path.find('/') == std::string::npos ? "." : parent_directory(path);
+}
+
+// The file a write to `path` must replace: the end of its chain of links, or what the last
+// link names if that does not exist yet. A chain that never ends fails like open() would.
+Result<std::string> link_target(std::string path)
+{
+    constexpr int most_links = 40;  // the kernel's own limit when it follows a chain
+    for (int links = 0; links < most_links; ++links) {
+        char target[PATH_MAX];
+        const ssize_t size = ::readlink(path.c_str(), target, sizeof target);
+        if (size < 0)
+            return path;
+        const std::string next(target, static_cast<std::size_t>(size));
+        path = next.starts_with('/') ? next : build_path(directory_of(path), next);
+    }
+    return error_kind(ELOOP);
+}
+
+struct Temporary {
+    std::string path;
+    Descriptor descriptor;
+};
+
+// A hidden name beside `target`, made of its name and six random letters or digits.
+std::string temporary_name(const std::string& target, std::random_device& random)
+{
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = build_path(directory_of(target), "." + target.substr(target.rfind('/') + 1) + "-");
+    for (int i = 0; i < 6; ++i)
+        name += letters[random() % letters.size()];
+    return name;
+}
+
+// A new file beside `target`: with the target's mode when there is a target, else as open()
+// would create the target, the umask taken off.
+Result<Temporary> create_temporary(const std::string& target)
+{
+    struct stat existing {};
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
+    // A device, a FIFO or a folder in the file's place is no settings file to replace.
+    if (replacing && !S_ISREG(existing.st_mode))
+        return ErrorKind::other;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Temporary made{temporary_name(target, random), {}};
+        made.descriptor = Descriptor(::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666));
+        if (!made.descriptor.valid() && errno == EEXIST)
+            continue;
+        if (!made.descriptor.valid())
+            return last_error();
+        if (!replacing || fchmod(made.descriptor.get(), existing.st_mode & 07777) == 0)
+            return made;
+        const ErrorKind kind = last_error();
+        ::unlink(made.path.c_str());
+        return kind;
+    }
+    return ErrorKind::other;
+}
+
+Status write_durably(Temporary& temporary, std::string_view bytes)
+{
+    if (Status written = write_all(temporary.descriptor.get(), bytes); !written)
+        return written;
+    if (fsync(temporary.descriptor.get()) != 0)
         return last_error();
-    return file;
+    // Some file systems (network ones, for instance) report a failed write only at close.
+    return temporary.descriptor.close();
+}
+
+// The rename is durable only once its directory is; a failure here cannot undo the rename, and
+// the new file is complete either way, so it is not reported.
+void flush_directory(const std::string& directory)
+{
+    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid())
+        fsync(folder.get());
 }
 
 // Returns the line starting at `position` and moves `position` past its end: CR LF, a lone
@@ -148,22 +229,15 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8)
     return cp932_encoder().convert(utf8);
 }
 
-Result<TextFile> TextFile::open(const std::string& path, Mode mode, Operation op)
+Result<TextFile> TextFile::open(const std::string& path, Operation op)
 {
     if (std::optional<ErrorKind> failure = injected_failure(op))
         return *failure;
+    Result<std::string> content = read_whole_file(path);
+    if (!content)
+        return content.kind();
     TextFile file;
-    if (mode == Mode::read) {
-        Result<std::string> content = read_whole_file(path);
-        if (!content)
-            return content.kind();
-        file.content_ = std::move(*content);
-    } else {
-        Result<Descriptor> descriptor = create_or_truncate(path);
-        if (!descriptor)
-            return descriptor.kind();
-        file.descriptor_ = std::move(*descriptor);
-    }
+    file.content_ = std::move(*content);
     return file;
 }
 
@@ -183,18 +257,28 @@ Result<std::string> TextFile::read_line()
     return std::move(*text);
 }
 
-Status TextFile::write_line(std::string_view utf8)
+Status replace_text_file(const std::string& path, const std::vector<std::string>& lines, Operation op)
 {
-    if (!descriptor_.valid())
-        return ErrorKind::other;
-    std::optional<std::string> bytes = utf8_to_cp932(utf8);
+    if (std::optional<ErrorKind> failure = injected_failure(op))
+        return *failure;
+    const Result<std::string> bytes = encoded_lines(lines);
     if (!bytes)
-        return ErrorKind::other;
-    bytes->append("\r\n");
-    return write_all(descriptor_.get(), *bytes);
+        return bytes.kind();
+    const Result<std::string> target = link_target(path);
+    if (!target)
+        return target.kind();
+    Result<Temporary> temporary = create_temporary(*target);
+    if (!temporary)
+        return temporary.kind();
+    Status replaced = write_durably(*temporary, *bytes);
+    if (replaced && ::rename(temporary->path.c_str(), target->c_str()) != 0)
+        replaced = last_error();
+    if (!replaced) {
+        ::unlink(temporary->path.c_str());
+        return replaced;
+    }
+    flush_directory(directory_of(*target));
+    return {};
 }
-
-// Some file systems (network ones, for instance) report a failed write only at close.
-Status TextFile::close() { return descriptor_.close(); }
 
 }  // namespace pixolo::system

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/base/faults.h"
-#include "platform/base/posix.h"
 
 namespace pixolo::system {
 
@@ -17,7 +17,7 @@ namespace pixolo::system {
 std::optional<std::string> cp932_to_utf8(std::string_view bytes);   // nullopt: invalid CP932
 std::optional<std::string> utf8_to_cp932(std::string_view utf8);     // nullopt: not representable / invalid UTF-8
 
-// A file opened for reading line by line, or for writing it anew line by line.
+// A file opened for reading line by line.
 //
 // Damage is reported where a sequential reader would meet it: open refuses what cannot be a
 // text file at all (not a regular file, larger than the file limit), and read_line refuses the
@@ -25,25 +25,27 @@ std::optional<std::string> utf8_to_cp932(std::string_view utf8);     // nullopt:
 // past the last one read are never judged.
 class TextFile {
 public:
-    enum class Mode { read, replace };   // replace: create or truncate
-    // `op` names the platform operation for fault injection (Operation::read_ini, Operation::save).
-    static Result<TextFile> open(const std::string& path, Mode mode, Operation op);
-    // Destruction closes, dropping any failure; call close() to hear of it.
+    // `op` names the platform operation for fault injection (Operation::read_ini).
+    static Result<TextFile> open(const std::string& path, Operation op);
 
-    bool at_end() const;                 // read mode: no more bytes to read
+    bool at_end() const;                 // no more bytes to read
     // A refused line is still consumed, so a caller looping until at_end() always finishes.
     Result<std::string> read_line();     // next line without its end, UTF-8
-    Status write_line(std::string_view utf8);   // writes the text then CR LF
-    // Lines are handed to the system as they are written, so a full disk usually shows at
-    // write_line; close reports what a file system defers until then.
-    Status close();
 
 private:
     TextFile() = default;
 
-    Descriptor descriptor_;   // replace mode only: a read-mode file is read whole by open
     std::string content_;
     std::size_t position_ = 0;
 };
+
+// Replaces the file with these lines, each ended by CR LF, whole or not at all. Every line is
+// converted first, so a text CP932 cannot hold is refused (`other`) before anything is written.
+// The bytes go to a temporary file beside the file, reach the disk, and only then take the
+// file's place by a rename: at every moment the file is either as it was or complete. The
+// file's mode is kept; a file that is a symbolic link keeps its link, and the file it leads to
+// is replaced. On failure no temporary is left behind. `op` names the platform operation for
+// fault injection (Operation::save).
+Status replace_text_file(const std::string& path, const std::vector<std::string>& lines, Operation op);
 
 }  // namespace pixolo::system

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
+#include "support/sandbox.h"
+
 namespace pixolo::system {
 namespace {
 
@@ -126,7 +129,7 @@ struct Reading {
 Reading read_lines(const std::string& path)
 {
     Reading reading;
-    Result<TextFile> file = TextFile::open(path, TextFile::Mode::read, Operation::read_ini);
+    Result<TextFile> file = TextFile::open(path, Operation::read_ini);
     if (!file) {
         reading.failure = file.kind();
         return reading;
@@ -143,20 +146,15 @@ Reading read_lines(const std::string& path)
     return reading;
 }
 
-// The kind of the first failure of writing `lines` as a whole file, or nothing.
+// The kind of the failure of writing `lines` as a whole file, or nothing.
 std::optional<ErrorKind> write_lines(const std::string& path, const std::vector<std::string>& lines)
 {
-    Result<TextFile> file = TextFile::open(path, TextFile::Mode::replace, Operation::save);
-    if (!file)
-        return file.kind();
-    for (const std::string& line : lines) {
-        if (Status written = file->write_line(line); !written)
-            return written.kind();
-    }
-    if (Status closed = file->close(); !closed)
-        return closed.kind();
+    if (const Status written = replace_text_file(path, lines, Operation::save); !written)
+        return written.kind();
     return std::nullopt;
 }
+
+using pixolo::testing::names_in;
 
 TEST_F(TextFileTest, WritesCp932LinesEndedByCrLfOverFormerContent)
 {
@@ -169,18 +167,68 @@ TEST_F(TextFileTest, WritesCp932LinesEndedByCrLfOverFormerContent)
 
     ASSERT_EQ(write_lines(file, {"ﾌｧｲﾙ数", ""}), std::nullopt);
     EXPECT_EQ(read_bytes(file), "\xcc\xa7\xb2\xd9\x90\x94\r\n\r\n");
+    EXPECT_EQ(names_in(directory_), std::vector<std::string>{"pixolo.ini"});
 }
 
-TEST_F(TextFileTest, RefusesToWriteTextOutsideCp932)
+// A text CP932 cannot hold, in any line, is refused before a byte is written: the file is left
+// exactly as it was, or absent as it was.
+TEST_F(TextFileTest, RefusesTextOutsideCp932BeforeWritingAnything)
 {
     const std::string file = path("pixolo.ini");
-    Result<TextFile> opened = TextFile::open(file, TextFile::Mode::replace, Operation::save);
-    ASSERT_TRUE(opened);
-    Status written = opened->write_line("😀");
-    ASSERT_FALSE(written);
-    EXPECT_EQ(written.kind(), ErrorKind::other);
-    EXPECT_TRUE(opened->close());
-    EXPECT_EQ(read_bytes(file), "");
+    const std::string before = "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "over an existing file" : "with no file yet");
+        fs::remove(file);
+        if (existed)
+            write_bytes(file, before);
+        EXPECT_EQ(write_lines(file, {"PBRUSH", "😀 paint", "4000", "BMP", "2", " "}), ErrorKind::other);
+        EXPECT_EQ(write_lines(file, {"PBRUSH", "ICONEDIT", "4000", "BMP", "2", "caf\xc3"}), ErrorKind::other);
+        EXPECT_EQ(names_in(directory_), existed ? std::vector<std::string>{"pixolo.ini"} : std::vector<std::string>{});
+        if (existed)
+            EXPECT_EQ(read_bytes(file), before);
+    }
+}
+
+TEST_F(TextFileTest, KeepsTheFilesModeAndGivesANewFileTheUmasksMode)
+{
+    const std::string file = path("pixolo.ini");
+    write_bytes(file, "old\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+    ASSERT_EQ(write_lines(file, {"new"}), std::nullopt);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0604));
+
+    const mode_t old_mask = umask(027);
+    const std::string fresh = path("fresh.ini");
+    const auto written = write_lines(fresh, {"new"});
+    umask(old_mask);
+    ASSERT_EQ(written, std::nullopt);
+    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0640));
+}
+
+// The link stays a link and the file it leads to takes the lines, also through a chain of
+// relative links and a link to a file not yet made; a loop of links fails and makes nothing.
+TEST_F(TextFileTest, ASymbolicLinkKeepsItsLink)
+{
+    fs::create_directories(path("shared/deeper"));
+    write_bytes(path("shared/deeper/real.ini"), "old\r\n");
+    fs::create_symlink("deeper/real.ini", path("shared/hop.ini"));
+    fs::create_symlink("shared/hop.ini", path("pixolo.ini"));
+    ASSERT_EQ(write_lines(path("pixolo.ini"), {"new"}), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(path("pixolo.ini")));
+    EXPECT_TRUE(fs::is_symlink(path("shared/hop.ini")));
+    EXPECT_EQ(read_bytes(path("shared/deeper/real.ini")), "new\r\n");
+    EXPECT_EQ(names_in(path("shared/deeper")), std::vector<std::string>{"real.ini"});
+
+    fs::create_symlink(path("shared/later.ini"), path("dangling.ini"));
+    ASSERT_EQ(write_lines(path("dangling.ini"), {"made"}), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(path("dangling.ini")));
+    EXPECT_EQ(read_bytes(path("shared/later.ini")), "made\r\n");
+
+    fs::create_symlink("loop-b.ini", path("loop-a.ini"));
+    fs::create_symlink("loop-a.ini", path("loop-b.ini"));
+    EXPECT_EQ(write_lines(path("loop-a.ini"), {"never"}), ErrorKind::other);
+    EXPECT_TRUE(fs::is_symlink(path("loop-a.ini")));
+    EXPECT_TRUE(fs::is_symlink(path("loop-b.ini")));
 }
 
 TEST_F(TextFileTest, SplitsLinesAtEveryLineEnd)
@@ -267,30 +315,90 @@ TEST_F(TextFileTest, RefusesWhatIsNotARegularFile)
         EXPECT_EQ(read_lines(target).failure, ErrorKind::other);
     }
     EXPECT_EQ(write_lines(path("missing/pixolo.ini"), {"A"}), ErrorKind::other);
-    EXPECT_EQ(write_lines(path("folder"), {"A"}), ErrorKind::other);
+    // Nothing that is no regular file is replaced, also at the end of a link: not a folder, a
+    // FIFO, or a device a settings file was linked to.
+    fs::create_symlink("/dev/null", path("linked.ini"));
+    for (const std::string& target : {path("folder"), path("fifo"), path("linked.ini")}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(write_lines(target, {"A"}), ErrorKind::other);
+    }
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_TRUE(fs::is_fifo(path("fifo")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(names_in(directory_), (std::vector<std::string>{"fifo", "folder", "linked.ini"}));
 }
 
+// Root passes every permission, so root reads as another user in a child of its own.
 TEST_F(TextFileTest, ReportsDeniedAccessAsPathAccess)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores file permissions";
     const std::string unreadable = path("unreadable.ini");
     write_bytes(unreadable, "PBRUSH\r\n");
     fs::permissions(unreadable, fs::perms::none);
-    EXPECT_EQ(read_lines(unreadable).failure, ErrorKind::path_access);
-
-    const std::string read_only = path("read-only");
-    fs::create_directory(read_only);
-    fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(write_lines(read_only + "/pixolo.ini", {"A"}), ErrorKind::path_access);
+    if (geteuid() != 0) {
+        EXPECT_EQ(read_lines(unreadable).failure, ErrorKind::path_access);
+        return;
+    }
+    fs::permissions(directory_, fs::perms(0755));
+    const auto findings = pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+        found.expect(pixolo::testing::become_other_user(), "becoming the other user");
+        found.expect(read_lines(unreadable).failure == ErrorKind::path_access, "an unreadable file is path access");
+    });
+    if (!findings)
+        GTEST_SKIP() << "root, and no child of its own can be made here";
+    EXPECT_EQ(*findings, "");
 }
 
-TEST_F(TextFileTest, ReportsFullDiskAsDiskFull)
+// A disk that fills up while the lines are written: a tmpfs of 64 KiB holding a file of 60 KiB
+// leaves no room for a second copy of it. The old file stays whole and nothing new stays.
+TEST_F(TextFileTest, ReportsFullDiskAsDiskFullAndLeavesTheFileAsItWas)
 {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full on this system";
-    // Whether write_line or close notices is the system's choice; it must not go unreported.
-    EXPECT_EQ(write_lines("/dev/full", {"PBRUSH", "ICONEDIT"}), ErrorKind::disk_full);
+    const std::string disk = path("disk");
+    fs::create_directory(disk);
+    const auto findings = pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+        if (!pixolo::testing::mount_tmpfs(disk, 64 * 1024))
+            return found.expect(false, "no tmpfs could be mounted");
+        const std::string file = disk + "/pixolo.ini";
+        const std::string before(60 * 1024, 'x');
+        write_bytes(file, before);
+        const std::vector<std::string> lines(20, std::string(1000, 'y'));
+        found.expect(write_lines(file, lines) == ErrorKind::disk_full, "a full disk is reported as disk full");
+        found.expect(read_bytes(file) == before, "the old file is untouched");
+        found.expect(names_in(disk) == std::vector<std::string>{"pixolo.ini"}, "no temporary is left");
+        fs::remove(file);
+        write_bytes(disk + "/filler", std::string(64 * 1024, 'z'));
+        found.expect(write_lines(file, {"PBRUSH"}) == ErrorKind::disk_full, "a full disk with no file yet");
+        found.expect(!fs::exists(file), "no empty file is left where there was none");
+    });
+    if (!findings)
+        GTEST_SKIP() << "no mount namespace can be made here (it needs root)";
+    EXPECT_EQ(*findings, "");
+}
+
+// A folder the user may not write to: the temporary cannot be made there, so nothing changes.
+// Root passes every permission, so a read-only mount stands in for the folder when root runs.
+TEST_F(TextFileTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas)
+{
+    const std::string folder = path("protected");
+    fs::create_directory(folder);
+    const std::string file = folder + "/pixolo.ini";
+    write_bytes(file, "old\r\n");
+    std::optional<ErrorKind> failure;
+    if (geteuid() == 0) {
+        const auto findings = pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+            found.expect(pixolo::testing::make_read_only(folder), "the read-only view could be made");
+            found.expect(write_lines(file, {"new"}) == ErrorKind::path_access, "a read-only folder is path access");
+        });
+        if (!findings)
+            GTEST_SKIP() << "running as root, and no read-only mount can be made here";
+        EXPECT_EQ(*findings, "");
+    } else {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        failure = write_lines(file, {"new"});
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(failure, ErrorKind::path_access);
+    }
+    EXPECT_EQ(read_bytes(file), "old\r\n");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"pixolo.ini"});
 }
 
 // Fails every call of one operation, and is installed only while it lives.
