@@ -6,6 +6,7 @@
 // dropped, and an empty file list shows an empty area.
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,24 @@ TEST_F(Dialogs, EscapePressesTheCancelButtonAndEnterTheFocusedButton)
         });
         EXPECT_EQ(p.settings.show_interval, before.show_interval);
     }
+}
+
+// Escape on an open drop-down folds the drop-down up, as everywhere else, and leaves the
+// dialog open with what the user has chosen so far.
+TEST_F(Dialogs, EscapeOnAnOpenDropDownClosesOnlyTheDropDown)
+{
+    while_open(openings[0], [&](Form& form, FormWindow& window) {
+        auto* combo = window.findChild<QComboBox*>("Combo1");
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        combo->showPopup();
+        QWidget* drop_down = combo->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(drop_down));
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_FALSE(drop_down->isVisible());
+        EXPECT_EQ(started->program.windows.find_open(form.Name), &form) << "the dialog closed";
+    });
 }
 
 // The slide show covers the screen and asks for the full-screen state too, so that a

@@ -6,7 +6,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
-#include <QShortcut>
 
 #include "platform/qt/geometry.h"
 #include "platform/qt/input.h"
@@ -62,10 +61,6 @@ FormView::FormView(Form& form)
         add_view(*control);
     lower_graphical_controls();
     set_focus_order();
-    // Escape leaves a dialog as its Cancel button does, as in any program of today.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
-    QObject::connect(escape, &QShortcut::activated, this,
-                     [this] { give([this] { return form_.windows.user_cancel(form_); }); });
 }
 
 FormView::~FormView()

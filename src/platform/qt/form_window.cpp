@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 #include "platform/qt/input.h"
 #include "platform/ui/window_system.h"
@@ -26,6 +27,17 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (form_)
         give([this] { return form_->windows.close(*form_); });
+}
+
+// Escape leaves a dialog as its Cancel button does, as in any program of today, once no
+// widget took the key for itself: an open drop-down folds up and the dialog stays.
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !form_) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    give([this] { return form_->windows.user_cancel(*form_); });
 }
 
 }  // namespace pixolo
