@@ -133,9 +133,14 @@ done
 # One second a picture: FRACTAL.RLE, GLOW32.BMP, then MANDEL.BMP.
 eventually picture_is "$mandel" || fail "the show did not reach MANDEL.BMP at $mandel: the area holds $seen"
 click "$(px $((2760 + 307)))" "$(px $((120 + 127)))"
-# Stopped, the picture stays for longer than two intervals.
+# Stopped, the picture stays for longer than two intervals. On a loaded machine the next
+# tick may fall due before the click arrives, so the picture kept is the one shown once the
+# click has had time to land.
+sleep 0.3
+shoot
+stopped="$(picture_box)"
 for _ in $(seq 25); do
-    picture_is "$mandel" || fail "Stop did not stop the show: the area holds $seen"
+    picture_is "$stopped" || fail "Stop did not stop the show: the area held $stopped, then $seen"
     sleep 0.1
 done
 mkdir -p "$(dirname "$show_shot")" && cp "$shot" "$show_shot" || fail "cannot write $show_shot"
