@@ -88,9 +88,9 @@ struct ShowProgram {
 };
 
 
-encode::Encoded photo(int width, int height)
+encode::Encoded photo(encode::BmpKind kind, int width, int height)
 {
-    return encode::encode_bmp(encode::bmp_test_pattern(encode::BmpKind::bmp24, width, height), {encode::BmpKind::bmp24});
+    return encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind});
 }
 
 // A metafile of a few thousand records, 2400 x 1600 pixels: rows of filled rectangles and
@@ -190,9 +190,10 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     // The step's own cost beside the picture's: the window, its controls, the labels and the fit.
     register_case("bmp8_64x48", "SMALL.BMP", [] { return encode::encode_test_bmp("bmp8", 64, 48); });
-    register_case("bmp24_4000x3000", "PHOTO.BMP", [] { return photo(4000, 3000); });
+    register_case("bmp24_4000x3000", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp24, 4000, 3000); });
     // 4 megapixels shown at 1393 x 1048, a reduction of 1.65 to 1: the box filter's mildest.
-    register_case("bmp24_2304x1728", "PHOTO.BMP", [] { return photo(2304, 1728); });
+    register_case("bmp24_2304x1728", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp24, 2304, 1728); });
+    register_case("bmp8_2304x1728", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp8, 2304, 1728); });
     register_case("wmf_card_1920x1080", "CARD.WMF", [] { return encode::encode_test_wmf(screen_width, screen_height); });
     register_case("wmf_1000_shapes_2400x1600", "SHAPES.WMF", busy_metafile);
     benchmark::Initialize(&argc, argv);

@@ -6,21 +6,30 @@ namespace pixolo::picture {
 
 namespace {
 
-// Each lane of a pixel, in its memory order, and sums of them.
+// The four lanes of a pixel or of a sum, in their memory order, as two 32-bit fields of each
+// of two words: blue and red, green and alpha. No lane of a row's sums passes 32 bits, so
+// a weighted add never carries from one field into the other.
 struct Lanes {
-    std::uint32_t v[4] = {};
+    std::uint64_t blue_red = 0, green_alpha = 0;
 
-    void add(Argb pixel, std::uint32_t weight)
+    static Lanes of(std::uint32_t blue, std::uint32_t green, std::uint32_t red, std::uint32_t alpha)
     {
-        for (int lane = 0; lane < 4; ++lane)
-            v[lane] += (pixel >> (8 * lane) & 0xff) * weight;
+        return {blue | std::uint64_t(red) << 32, green | std::uint64_t(alpha) << 32};
     }
+    static Lanes of(Argb pixel) { return of(pixel & 0xff, pixel >> 8 & 0xff, pixel >> 16 & 0xff, pixel >> 24); }
+    static Lanes of(const std::array<std::uint32_t, 4>& lanes) { return of(lanes[0], lanes[1], lanes[2], lanes[3]); }
+
     void add(const Lanes& other, std::uint32_t weight)
     {
-        for (int lane = 0; lane < 4; ++lane)
-            v[lane] += other.v[lane] * weight;
+        blue_red += other.blue_red * weight;
+        green_alpha += other.green_alpha * weight;
     }
-    void store(std::uint32_t* out) const { std::copy(v, v + 4, out); }
+    void add(Argb pixel, std::uint32_t weight) { add(of(pixel), weight); }
+    void store(std::uint32_t* out) const
+    {
+        out[0] = std::uint32_t(blue_red), out[1] = std::uint32_t(green_alpha);
+        out[2] = std::uint32_t(blue_red >> 32), out[3] = std::uint32_t(green_alpha >> 32);
+    }
 };
 
 constexpr Argb opaque_black = 0xff000000;
@@ -79,10 +88,7 @@ Lanes sum_between(const Argb* pixels, int begin, int end)
             blue_red += pixels[x] & 0x00ff00ff;
             green_alpha += pixels[x] >> 8 & 0x00ff00ff;
         }
-        sum.v[0] += blue_red & 0xffff;
-        sum.v[1] += green_alpha & 0xffff;
-        sum.v[2] += blue_red >> 16;
-        sum.v[3] += green_alpha >> 16;
+        sum.add(Lanes::of(blue_red & 0xffff, green_alpha & 0xffff, blue_red >> 16, green_alpha >> 16), 1);
     }
     return sum;
 }
@@ -96,14 +102,13 @@ void sum_argb(const Argb* pixels, const Spans& spans, std::uint32_t* out)
 
 Lanes sum_between(Bytes triplets, int begin, int end)
 {
-    Lanes sum;
+    std::uint32_t blue = 0, green = 0, red = 0;
     for (std::size_t at = 3 * std::size_t(begin); at < 3 * std::size_t(end); at += 3) {
-        sum.v[0] += triplets[at];
-        sum.v[1] += triplets[at + 1];
-        sum.v[2] += triplets[at + 2];
+        blue += triplets[at];
+        green += triplets[at + 1];
+        red += triplets[at + 2];
     }
-    sum.v[3] = 255 * std::uint32_t(std::max(0, end - begin));
-    return sum;
+    return Lanes::of(blue, green, red, 255 * std::uint32_t(std::max(0, end - begin)));
 }
 
 void sum_bgr24(Bytes triplets, const Spans& spans, std::uint32_t* out)
@@ -115,29 +120,12 @@ void sum_bgr24(Bytes triplets, const Spans& spans, std::uint32_t* out)
     sum_columns(spans, pixel_at, [triplets](int begin, int end) { return sum_between(triplets, begin, end); }, out);
 }
 
-constexpr std::uint64_t field_mask = (std::uint64_t{1} << 21) - 1;
-
-Lanes sum_between(Bytes indices, const PackedPalette& palette, int begin, int end)
-{
-    Lanes sum;
-    for (int x = begin; x < end;) {
-        const int stop = std::min(end, x + PackedPalette::packed_pixels);
-        std::uint64_t fields = 0;
-        for (; x < stop; ++x)
-            fields += palette.packed[indices[std::size_t(x)]];
-        for (int lane = 0; lane < 3; ++lane)
-            sum.v[lane] += std::uint32_t(fields >> (21 * lane) & field_mask);
-    }
-    sum.v[3] = 255 * std::uint32_t(std::max(0, end - begin));
-    return sum;
-}
-
 void sum_indexed8(Bytes indices, const PackedPalette& palette, const Spans& spans, std::uint32_t* out)
 {
     const PaletteTable& colours = *palette.colours;
     sum_columns(
         spans, [&](int x) { return colours[indices[std::size_t(x)]]; },
-        [&](int begin, int end) { return sum_between(indices, palette, begin, end); }, out);
+        [&](int begin, int end) { return Lanes::of(palette.sum(indices, begin, end)); }, out);
 }
 
 void accumulate(std::span<const std::uint32_t> across, std::uint32_t weight, bool add, std::uint64_t* sums)
@@ -182,6 +170,22 @@ void set_taps(ColumnSpan& span, int width, std::uint32_t whole)
 }
 
 }  // namespace
+
+constexpr std::uint64_t field_mask = (std::uint64_t{1} << 21) - 1;
+
+std::array<std::uint32_t, 4> PackedPalette::sum(Bytes indices, int begin, int end) const
+{
+    std::array<std::uint32_t, 4> sum{0, 0, 0, 255 * std::uint32_t(std::max(0, end - begin))};
+    for (int x = begin; x < end;) {
+        const int stop = std::min(end, x + packed_pixels);
+        std::uint64_t fields = 0;
+        for (; x < stop; ++x)
+            fields += packed[indices[std::size_t(x)]];
+        for (int lane = 0; lane < 3; ++lane)
+            sum[std::size_t(lane)] += std::uint32_t(fields >> (21 * lane) & field_mask);
+    }
+    return sum;
+}
 
 std::vector<ColumnSpan> column_spans(int width, int target_width)
 {

@@ -47,6 +47,9 @@ struct PackedPalette {
     static constexpr int packed_pixels = (1 << 21) / 255;
     const PaletteTable* colours;
     std::array<std::uint64_t, 256> packed;
+
+    // The blue, green, red and alpha sums of the colours of indices [begin, end).
+    std::array<std::uint32_t, 4> sum(Bytes indices, int begin, int end) const;
 };
 PackedPalette packed(const PaletteTable& palette);
 

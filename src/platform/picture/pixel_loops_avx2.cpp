@@ -136,6 +136,18 @@ void sum_bgr24(Bytes triplets, const Spans& spans, std::uint32_t* out)
         out[i] = 255 * spans.width;
 }
 
+void sum_indexed8(Bytes indices, const PackedPalette& palette, const Spans& spans, std::uint32_t* out)
+{
+    const PaletteTable& colours = *palette.colours;
+    const auto one_at = [&](int x) { return colours[indices[std::size_t(x)]]; };
+    const auto four_from = [&](int x) { return _mm_setr_epi32(int(one_at(x)), int(one_at(x + 1)), int(one_at(x + 2)), int(one_at(x + 3))); };
+    const auto between = [&](int begin, int end) {
+        const auto sum = palette.sum(indices, begin, end);
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum.data()));
+    };
+    sum_columns(spans, four_from, one_at, between, out);
+}
+
 void argb_from_bgr24(Bytes triplets, Argb* out)
 {
     const std::size_t count = triplets.size() / 3;
@@ -203,6 +215,7 @@ const PixelLoops& avx2_pixel_loops()
         avx2.opaque = opaque;
         avx2.sum_argb = sum_argb;
         avx2.sum_bgr24 = sum_bgr24;
+        avx2.sum_indexed8 = sum_indexed8;
         avx2.accumulate = accumulate;
         avx2.means = means;
         return avx2;
