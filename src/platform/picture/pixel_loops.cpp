@@ -134,10 +134,11 @@ void accumulate(std::span<const std::uint32_t> across, std::uint32_t weight, boo
         sums[i] = (add ? sums[i] : 0) + std::uint64_t(across[i]) * weight;
 }
 
-// The mean is floor(sum / d + 1/2). In doubles, sum (below 2^48) is exact and the product and
-// sum below carry an error under 2^-43.4; the true value lies either on an integer or at
-// least 1/(2d) > 2^-41 below the next one. Adding 2^-42 more lifts the first case clear of
-// the error and keeps the second below the next integer, so truncating gives the exact mean.
+// The mean is (sum + d / 2) / d in integers, which is floor(sum / d + 1/2). In doubles, the
+// sum (below 2^48) is exact, and the product and the addition below carry an error under
+// 2^-43.4; the true value lies either on an integer or at least 1/(2d) > 2^-41 below the
+// next one (d < 2^40). Adding 2^-42 more lifts the first case clear of the error and keeps
+// the second below the next integer, so truncating gives the exact mean.
 constexpr double half_and_margin = 0.5 + 0x1p-42;
 
 void means(const std::uint64_t* sums, std::size_t count, const Divisor& divisor, Argb* out)
@@ -171,22 +172,6 @@ void set_taps(ColumnSpan& span, int width, std::uint32_t whole)
 
 }  // namespace
 
-constexpr std::uint64_t field_mask = (std::uint64_t{1} << 21) - 1;
-
-std::array<std::uint32_t, 4> PackedPalette::sum(Bytes indices, int begin, int end) const
-{
-    std::array<std::uint32_t, 4> sum{0, 0, 0, 255 * std::uint32_t(std::max(0, end - begin))};
-    for (int x = begin; x < end;) {
-        const int stop = std::min(end, x + packed_pixels);
-        std::uint64_t fields = 0;
-        for (; x < stop; ++x)
-            fields += packed[indices[std::size_t(x)]];
-        for (int lane = 0; lane < 3; ++lane)
-            sum[std::size_t(lane)] += std::uint32_t(fields >> (21 * lane) & field_mask);
-    }
-    return sum;
-}
-
 std::vector<ColumnSpan> column_spans(int width, int target_width)
 {
     const std::int64_t tw = target_width;
@@ -216,10 +201,25 @@ PackedPalette packed(const PaletteTable& palette)
     PackedPalette result{&palette, {}};
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const Argb colour = palette[i];
-        result.packed[i] = std::uint64_t(colour & 0xff) | std::uint64_t(colour >> 8 & 0xff) << 21 |
-                           std::uint64_t(colour >> 16 & 0xff) << 42;
+        for (int lane = 0; lane < 3; ++lane)
+            result.packed[i] |= std::uint64_t(colour >> (8 * lane) & 0xff) << (PackedPalette::field_bits * lane);
     }
     return result;
+}
+
+std::array<std::uint32_t, 4> PackedPalette::sum(Bytes indices, int begin, int end) const
+{
+    constexpr std::uint64_t field_mask = (std::uint64_t{1} << field_bits) - 1;
+    std::array<std::uint32_t, 4> sum{0, 0, 0, 255 * std::uint32_t(std::max(0, end - begin))};
+    for (int x = begin; x < end;) {
+        const int stop = std::min(end, x + packed_pixels);
+        std::uint64_t fields = 0;
+        for (; x < stop; ++x)
+            fields += packed[indices[std::size_t(x)]];
+        for (int lane = 0; lane < 3; ++lane)
+            sum[std::size_t(lane)] += std::uint32_t(fields >> (field_bits * lane) & field_mask);
+    }
+    return sum;
 }
 
 std::span<const PixelLoops> pixel_loop_variants()

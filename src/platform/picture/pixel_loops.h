@@ -44,7 +44,8 @@ struct Spans {
 // A palette ready for summing: each colour's blue, green and red in fields of 21 bits of one
 // word, so that up to `packed_pixels` colours add up without a carry from field to field.
 struct PackedPalette {
-    static constexpr int packed_pixels = (1 << 21) / 255;
+    static constexpr int field_bits = 21;
+    static constexpr int packed_pixels = (1 << field_bits) / 255;
     const PaletteTable* colours;
     std::array<std::uint64_t, 256> packed;
 

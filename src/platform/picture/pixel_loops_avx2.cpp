@@ -1,5 +1,5 @@
-// The pixel loops for processors with AVX2. Only the functions defined below are compiled
-// for it, and they are called only once the processor has said it has it. Every inline
+// The pixel loops for processors with AVX2. Only the loops below are compiled for it, and
+// they are called only once the processor has said it has it. Every inline
 // function and template of the headers above stays compiled for the baseline, so none of
 // them can leak AVX2 code into the portable paths; the same would not hold for a file built
 // with -mavx2.
@@ -19,7 +19,8 @@
 #pragma GCC target("avx2")
 #endif
 
-namespace pixolo::picture {
+// In a namespace of their own, so that a look at the program's code can tell them apart.
+namespace pixolo::picture::avx2 {
 
 namespace {
 
@@ -205,30 +206,35 @@ void means(const std::uint64_t* sums, std::size_t count, const Divisor& divisor,
 
 }  // namespace
 
-const PixelLoops& avx2_pixel_loops()
-{
-    static const PixelLoops loops = [] {
-        PixelLoops avx2 = portable_pixel_loops();
-        avx2.name = "avx2";
-        avx2.runs_here = [] { return __builtin_cpu_supports("avx2") != 0; };
-        avx2.argb_from_bgr24 = argb_from_bgr24;
-        avx2.opaque = opaque;
-        avx2.sum_argb = sum_argb;
-        avx2.sum_bgr24 = sum_bgr24;
-        avx2.sum_indexed8 = sum_indexed8;
-        avx2.accumulate = accumulate;
-        avx2.means = means;
-        return avx2;
-    }();
-    return loops;
-}
-
-}  // namespace pixolo::picture
+}  // namespace pixolo::picture::avx2
 
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
 #pragma GCC pop_options
 #endif
+
+namespace pixolo::picture {
+
+// Built for the baseline, like its question to the processor: both run on any processor.
+const PixelLoops& avx2_pixel_loops()
+{
+    static const PixelLoops loops = [] {
+        PixelLoops form = portable_pixel_loops();
+        form.name = "avx2";
+        form.runs_here = [] { return __builtin_cpu_supports("avx2") != 0; };
+        form.argb_from_bgr24 = avx2::argb_from_bgr24;
+        form.opaque = avx2::opaque;
+        form.sum_argb = avx2::sum_argb;
+        form.sum_bgr24 = avx2::sum_bgr24;
+        form.sum_indexed8 = avx2::sum_indexed8;
+        form.accumulate = avx2::accumulate;
+        form.means = avx2::means;
+        return form;
+    }();
+    return loops;
+}
+
+}  // namespace pixolo::picture
 
 #endif
