@@ -1,12 +1,10 @@
-// Loading a picture and drawing it into a 153 x 140 cell, against two references on the same
-// files: Qt's reader followed by a smooth scale (the peer), and reading the file's bytes from
-// the page cache into a buffer (the floor, which no decoder that reads the file can beat).
-// For the BMP variants Qt's reader does not know, the peer reads the same picture in the form
-// nearest to it that it does: the JPEG or PNG stream itself, the 1-, 24- or 32-bit bitmap.
-// Peak memory is the growth of the resident set during one run of a case.
+// Loading a picture and drawing it into a 153 x 140 cell, beside the peer and the floor of
+// references.h on the same files. For the BMP variants Qt's reader does not know, the peer
+// reads the same picture in the form nearest to it that it does: the JPEG or PNG stream
+// itself, the 1-, 24- or 32-bit bitmap. Peak memory is the growth of the resident set during
+// one run of a case.
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -22,6 +20,7 @@
 #include "peak_memory.h"
 #include "platform/picture/load.h"
 #include "platform/picture/wmf_format.h"
+#include "references.h"
 
 namespace {
 
@@ -127,25 +126,13 @@ void ours(const std::string& path)
 
 void peer(const std::string& path)
 {
-    QImageReader reader(QString::fromStdString(path));
-    const QImage image = reader.read();
-    if (!image.isNull())
-        benchmark::DoNotOptimize(image.scaled(fitted(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    bench::qt_read_and_scale(path, fitted);
 }
 
-// Into one buffer kept from call to call, so the floor pays for the copy alone.
 void floor(const std::string& path)
 {
-    static std::vector<char> bytes;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const auto size = static_cast<std::size_t>(in.tellg());
-    if (bytes.size() < size)
-        bytes.resize(size);
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    benchmark::DoNotOptimize(bytes.data());
+    bench::page_cache_read(path);
 }
-
 
 using Reader = void (*)(const std::string&);
 

@@ -1,9 +1,11 @@
 // The slide show's display step on a 1920 x 1080 screen, against decoding the same file
-// alone. The step is the program's own: a headless program opens the slide show on a
-// folder holding one picture, the open runs the step (load, size label, fit), and the
-// modal driver then draws Image1's picture at the size it was fitted to, as the window
-// paints it, and closes the show. Decoding alone is read_picture and the picture's pixels
-// at its natural size. Peak memory is the growth of the resident set during one run.
+// alone, and beside the peer and the floor of references.h. The step is the program's own:
+// a headless program opens the slide show on a folder holding one picture, the open runs the
+// step (load, size label, fit), and the modal driver then draws Image1's picture at the size
+// it was fitted to, as the window paints it, and closes the show. Decoding alone is
+// read_picture and the picture's pixels at its natural size; the peer reads the file with Qt
+// and scales it smoothly to the size the step fitted it to. Peak memory is the growth of the
+// resident set during one run.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 #include "platform/headless/headless_desktop.h"
 #include "platform/picture/load.h"
 #include "platform/picture/wmf_format.h"
+#include "references.h"
 #include "slideshow/slideshow.h"
 
 namespace {
@@ -85,9 +88,9 @@ struct ShowProgram {
 };
 
 
-encode::Encoded twelve_megapixels()
+encode::Encoded photo(encode::BmpKind kind, int width, int height)
 {
-    return encode::encode_bmp(encode::bmp_test_pattern(encode::BmpKind::bmp24, 4000, 3000), {encode::BmpKind::bmp24});
+    return encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind});
 }
 
 // A metafile of a few thousand records, 2400 x 1600 pixels: rows of filled rectangles and
@@ -120,20 +123,48 @@ void show_step(benchmark::State& state, const ShowFolder& folder)
     state.SetLabel("drawn at " + std::to_string(shown.fitted.width()) + "x" + std::to_string(shown.fitted.height()));
 }
 
+// Times `once`, which says whether it did its work, and takes its peak memory; a case whose
+// first run fails is skipped with `failure`.
+template <class Once>
+void measure(benchmark::State& state, Once once, const char* failure)
+{
+    if (!once())
+        return state.SkipWithError(failure);
+    for (auto _ : state)
+        once();
+    state.counters["peak_MiB"] = bench::peak_growth_mib(once);
+}
+
 void decode_alone(benchmark::State& state, const ShowFolder& folder)
 {
-    auto once = [&] {
+    const auto once = [&] {
         const auto picture = read_picture(folder.path);
         if (picture)
             benchmark::DoNotOptimize((*picture).image());
         return bool(picture);
     };
-    if (!once())
-        return state.SkipWithError("the picture does not decode");
-    for (auto _ : state)
-        once();
-    state.counters["peak_MiB"] = bench::peak_growth_mib(once);
+    measure(state, once, "the picture does not decode");
 }
+
+void peer(benchmark::State& state, const ShowFolder& folder)
+{
+    QSize fitted;
+    {
+        ShowProgram shown(folder);
+        SHOW_S_Click(shown.application->program, shown.application->show);
+        fitted = shown.fitted;
+    }
+    measure(state, [&] { return bench::qt_read_and_scale(folder.path, [fitted](QSize) { return fitted; }); },
+            "Qt has no reader for this file");
+}
+
+void floor(benchmark::State& state, const ShowFolder& folder)
+{
+    for (auto _ : state)
+        bench::page_cache_read(folder.path);
+}
+
+using Case = void (*)(benchmark::State&, const ShowFolder&);
 
 void register_case(const std::string& name, const std::string& file, std::function<encode::Encoded()> bytes)
 {
@@ -143,12 +174,12 @@ void register_case(const std::string& name, const std::string& file, std::functi
             *folder = std::make_unique<ShowFolder>(file, bytes());
         return **folder;
     };
-    benchmark::RegisterBenchmark((name + "/show_step").c_str(), [made](benchmark::State& state) {
-        show_step(state, made());
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/decode_alone").c_str(), [made](benchmark::State& state) {
-        decode_alone(state, made());
-    })->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, Case> cases[] = {
+        {"show_step", show_step}, {"decode_alone", decode_alone}, {"peer", peer}, {"floor", floor}};
+    for (const auto& [who, run] : cases)
+        benchmark::RegisterBenchmark((name + "/" + who).c_str(), [made, run = run](benchmark::State& state) {
+            run(state, made());
+        })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -159,7 +190,10 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     // The step's own cost beside the picture's: the window, its controls, the labels and the fit.
     register_case("bmp8_64x48", "SMALL.BMP", [] { return encode::encode_test_bmp("bmp8", 64, 48); });
-    register_case("bmp24_4000x3000", "PHOTO.BMP", twelve_megapixels);
+    register_case("bmp24_4000x3000", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp24, 4000, 3000); });
+    // 4 megapixels shown at 1393 x 1048, a reduction of 1.65 to 1: the box filter's mildest.
+    register_case("bmp24_2304x1728", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp24, 2304, 1728); });
+    register_case("bmp8_2304x1728", "PHOTO.BMP", [] { return photo(encode::BmpKind::bmp8, 2304, 1728); });
     register_case("wmf_card_1920x1080", "CARD.WMF", [] { return encode::encode_test_wmf(screen_width, screen_height); });
     register_case("wmf_1000_shapes_2400x1600", "SHAPES.WMF", busy_metafile);
     benchmark::Initialize(&argc, argv);

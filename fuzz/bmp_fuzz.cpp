@@ -1,13 +1,33 @@
 // libFuzzer target for the BMP decoder: each input as a file, as an OS/2 bitmap array of such
 // files, and its bytes after the file header as a headerless bitmap, plain and as an icon's
-// image.
+// image; a file that decodes is also drawn smaller, as a cell draws it, by every form of the
+// pixel loops this processor runs.
+
+#include <algorithm>
 
 #include "harness.h"
 #include "platform/picture/bitmap_array.h"
 #include "platform/picture/bmp.h"
+#include "platform/picture/box_scale.h"
 
 using namespace pixolo::picture;
 using namespace pixolo::picture::fuzz;
+
+namespace {
+
+void draw_small(Bytes file, const BmpInfo& info)
+{
+    const QSize small(std::max(1, info.width / 3), std::max(1, info.height / 2));
+    for (const PixelLoops& loops : pixel_loop_variants()) {
+        if (!loops.runs_here())
+            continue;
+        BoxScaleSink scaled(small, loops);
+        bmp_decode(file, fuzz_limits(), scaled);
+        scaled.take();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file_sink.check(decoded);
     if (!same_answer(bmp_read_info(file, limits), decoded))
         std::abort();
+    if (decoded)
+        draw_small(file, *decoded);
 
     CheckingSink array_sink;
     const auto array = bitmap_array_decode(file, limits, array_sink);

@@ -12,6 +12,7 @@
 
 #include "platform/picture/embedded_image.h"
 #include "platform/picture/huffman.h"
+#include "platform/picture/pixel_loops.h"
 #include "platform/picture/rle.h"
 
 namespace pixolo::picture {
@@ -346,7 +347,7 @@ Decoded<Masks> stored_masks(Bytes dib, const InfoHeader& header)
 
 // --- Layout ---------------------------------------------------------------------------------
 
-enum class PixelPath { indexed, bgr24, bgra32, bitfields, bgra64 };
+enum class PixelPath { indexed, indexed8, bgr24, bgra32, bitfields, bgra64 };
 
 // Everything the pixel paths need, found from the headers.
 struct Layout {
@@ -540,24 +541,14 @@ Decoded<Layout> parse_bmp(Bytes file, std::size_t at, const Limits& limits)
 // Each row's bytes come from the reader, which checked them; the loops index them only below
 // the row size they were asked for.
 
+// Indices of 1, 2 or 4 bits; 8-bit rows take the pixel loops.
 void indexed_row(Bytes bytes, int bits, const PaletteTable& palette, std::span<Argb> out)
 {
-    if (bits == 8) {
-        for (std::size_t x = 0; x < out.size(); ++x)
-            out[x] = palette[bytes[x]];
-        return;
-    }
     const unsigned index_mask = (1u << bits) - 1;
     for (std::size_t x = 0; x < out.size(); ++x) {
         const std::size_t bit = x * std::size_t(bits);  // the leftmost pixel is in the high bits
         out[x] = palette[(bytes[bit / 8] >> (8 - std::size_t(bits) - bit % 8)) & index_mask];
     }
-}
-
-void bgr24_row(Bytes bytes, std::span<Argb> out)
-{
-    for (std::size_t x = 0; x < out.size(); ++x)
-        out[x] = opaque_black | Argb(bytes[3 * x + 2]) << 16 | Argb(bytes[3 * x + 1]) << 8 | bytes[3 * x];
 }
 
 std::uint32_t pixel_at(Bytes bytes, std::size_t x, std::size_t size)
@@ -632,7 +623,9 @@ void apply_and_mask(Bytes mask, std::span<Argb> row)
 PixelPath choose_path(const Layout& layout)
 {
     const int bits = layout.info.bits_per_pixel;
-    if (bits <= 8)
+    if (bits == 8)
+        return PixelPath::indexed8;
+    if (bits < 8)
         return PixelPath::indexed;
     if (bits == 24)
         return PixelPath::bgr24;
@@ -677,25 +670,43 @@ bool alpha_channel_used(const Layout& layout)
 class RowDecoder {
 public:
     explicit RowDecoder(const Layout& layout)
-        : layout_(layout), path_(choose_path(layout)),
+        : layout_(layout), path_(choose_path(layout)), masked_(layout.icon && layout.masks[3] == 0),
           fields_{Channel(layout.masks[0]), Channel(layout.masks[1]), Channel(layout.masks[2]), Channel(layout.masks[3])}
     {
     }
 
+    bool masked() const { return masked_; }
+
+    // Row y to the sink: as stored, where the sink can read that, else converted in `row`.
+    void deliver(int y, Bytes bytes, Bytes mask_bits, std::span<Argb> row, RowSink& sink) const
+    {
+        if (!masked_ && path_ == PixelPath::bgr24)
+            return sink.bgr24_row(y, bytes);
+        if (!masked_ && path_ == PixelPath::indexed8)
+            return sink.indexed8_row(y, bytes, layout_.palette);
+        decode(bytes, row);
+        if (masked_)
+            apply_and_mask(mask_bits, row);
+        sink.row(y, row.data());
+    }
+
+private:
     void decode(Bytes bytes, std::span<Argb> out) const
     {
         switch (path_) {
         case PixelPath::indexed: return indexed_row(bytes, layout_.info.bits_per_pixel, layout_.palette, out);
-        case PixelPath::bgr24: return bgr24_row(bytes, out);
+        case PixelPath::indexed8: return loops_.argb_from_indexed8(bytes, layout_.palette, out.data());
+        case PixelPath::bgr24: return loops_.argb_from_bgr24(bytes, out.data());
         case PixelPath::bgra32: return bgra32_row(bytes, layout_.masks[3] ? 0 : opaque_black, out);
         case PixelPath::bitfields: return bitfields_row(bytes, std::size_t(layout_.info.bits_per_pixel / 8), fields_, out);
         case PixelPath::bgra64: return bgra64_row(bytes, layout_.masks[3] != 0, out);
         }
     }
 
-private:
     const Layout& layout_;
+    const PixelLoops& loops_ = pixel_loops();
     PixelPath path_;
+    bool masked_;
     BitFields fields_;
 };
 
@@ -703,20 +714,16 @@ void decode_rows(const Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
     const RowDecoder decoder(layout);
-    const bool masked = layout.icon && layout.masks[3] == 0;
     ByteReader colours(layout.pixels);
     ByteReader mask(layout.pixels);
     mask.seek(layout.mask_offset);
     std::vector<Argb> row(std::size_t(info.width));
     for (int i = 0; i < info.height; ++i) {
         const Bytes bytes = next_row(colours, layout.stride, layout.row_bytes);
-        const Bytes mask_bits = masked ? next_row(mask, layout.mask_stride, layout.mask_row_bytes) : bytes;
+        const Bytes mask_bits = decoder.masked() ? next_row(mask, layout.mask_stride, layout.mask_row_bytes) : bytes;
         if (bytes.empty() || mask_bits.empty())
             return;
-        decoder.decode(bytes, row);
-        if (masked)
-            apply_and_mask(mask_bits, row);
-        sink.row(info.top_down ? i : info.height - 1 - i, row.data());
+        decoder.deliver(info.top_down ? i : info.height - 1 - i, bytes, mask_bits, row, sink);
     }
 }
 

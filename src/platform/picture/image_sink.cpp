@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/picture/pixel_loops.h"
+
 namespace pixolo::picture {
 
 void ImageSink::begin(int width, int height)
@@ -10,11 +12,28 @@ void ImageSink::begin(int width, int height)
     image_.fill(Qt::transparent);
 }
 
+// Row y of the picture, or null outside it.
+Argb* ImageSink::line(int y)
+{
+    return y < 0 || y >= image_.height() ? nullptr : reinterpret_cast<Argb*>(image_.scanLine(y));
+}
+
 void ImageSink::row(int y, const Argb* pixels)
 {
-    if (y < 0 || y >= image_.height())
-        return;
-    std::memcpy(image_.scanLine(y), pixels, std::size_t(image_.width()) * sizeof(Argb));
+    if (Argb* out = line(y))
+        std::memcpy(out, pixels, std::size_t(image_.width()) * sizeof(Argb));
+}
+
+void ImageSink::bgr24_row(int y, Bytes triplets)
+{
+    if (Argb* out = line(y))
+        pixel_loops().argb_from_bgr24(triplets, out);
+}
+
+void ImageSink::indexed8_row(int y, Bytes indices, const PaletteTable& palette)
+{
+    if (Argb* out = line(y))
+        pixel_loops().argb_from_indexed8(indices, palette, out);
 }
 
 }  // namespace pixolo::picture

@@ -13,11 +13,16 @@ public:
     // size has passed the limits; an allocation Qt refuses leaves a null image.
     void begin(int width, int height) override;
     void row(int y, const Argb* pixels) override;
+    // Converted straight into the picture.
+    void bgr24_row(int y, Bytes triplets) override;
+    void indexed8_row(int y, Bytes indices, const PaletteTable& palette) override;
 
     // The picture (Format_ARGB32); the sink is empty afterwards.
     QImage take() { return std::move(image_); }
 
 private:
+    Argb* line(int y);
+
     QImage image_;
 };
 

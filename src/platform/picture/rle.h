@@ -19,15 +19,10 @@
 // - Rows reach the sink as the stream leaves them, bottom row first, each at most once; the
 //   row being painted when the stream ends is delivered as it stands.
 
-#include <array>
-
 #include "platform/picture/byte_reader.h"
 #include "platform/picture/row_sink.h"
 
 namespace pixolo::picture {
-
-// A palette as the pixel paths use it: every possible 8-bit index has a colour.
-using PaletteTable = std::array<Argb, 256>;
 
 struct RleLayout {
     int width;

@@ -2,12 +2,19 @@
 // Where a bitmap decoder delivers its pixels: row by row, in the order the file stores them,
 // so a consumer can keep the whole picture or scale it down as the rows arrive.
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "platform/picture/byte_reader.h"
 
 namespace pixolo::picture {
 
 // Pixels are 0xAARRGGBB, not premultiplied (QImage::Format_ARGB32).
 using Argb = std::uint32_t;
+
+// A palette as the pixel paths use it: every possible 8-bit index has a colour.
+using PaletteTable = std::array<Argb, 256>;
 
 class RowSink {
 public:
@@ -16,6 +23,16 @@ public:
     virtual void begin(int width, int height) = 0;
     // Row y (0 = top) of `width` pixels; each row is delivered at most once.
     virtual void row(int y, const Argb* pixels) = 0;
+
+    // Row y as the two commonest bitmaps store it, every pixel opaque: `width` blue, green,
+    // red triplets, or `width` indices into a palette of opaque colours (the same palette for
+    // every row of a picture). A sink that reads these bytes as they are saves converting
+    // them; by default they are converted and go to row().
+    virtual void bgr24_row(int y, Bytes triplets);
+    virtual void indexed8_row(int y, Bytes indices, const PaletteTable& palette);
+
+private:
+    std::vector<Argb> converted_;
 };
 
 }  // namespace pixolo::picture

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "encode/bmp_encoder.h"
 #include "platform/picture/bmp.h"
+#include "platform/picture/box_scale.h"
 #include "platform/picture/image_sink.h"
 
 namespace pixolo::picture {
@@ -410,6 +412,17 @@ TEST_P(BmpQtAgreement, AgreesWithQtsReader)
     const QImage qt = QImage::fromData(bytes.data(), int(bytes.size()), "BMP");
     ASSERT_FALSE(qt.isNull());
     EXPECT_EQ(mismatch(decode(bytes).image, qt), "");
+}
+
+// A cell's drawing takes 24-bit and 8-bit rows as they are stored, not converted: it must
+// still be the whole picture reduced, to the bit.
+TEST_P(BmpRoundTrip, DrawsSmallAsTheWholePictureReduced)
+{
+    const Encoded bytes = file();
+    const QSize small(std::max(1, GetParam().width * 2 / 3), 3);
+    BoxScaleSink sink(small);
+    ASSERT_TRUE(bmp_decode(bytes, default_limits, sink));
+    EXPECT_EQ(sink.take(), box_scaled(decode(bytes).image, small));
 }
 
 std::string round_trip_name(const ::testing::TestParamInfo<RoundTrip>& info)

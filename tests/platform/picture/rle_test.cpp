@@ -83,6 +83,8 @@ const RleCase rle_cases[] = {
     {"empty_stream_is_out_of_data", rle8_2x1, {}, {".."}, RleEnd::out_of_data},
     {"rle4_encoded_run_alternates_the_two_nibbles", {5, 1, 4}, {0x05, 0x12, 0x00, 0x01}, {"12121"},
         RleEnd::end_of_bitmap},
+    {"rle4_encoded_run_of_two_equal_nibbles_is_one_colour", {5, 1, 4}, {0x04, 0x77, 0x00, 0x01}, {"7777."},
+        RleEnd::end_of_bitmap},
     {"rle4_absolute_run_reads_high_nibbles_first_padded_to_16_bits", {5, 1, 4},
         {0x00, 0x05, 0x12, 0x34, 0x50, 0x00, 0x00, 0x01}, {"12345"}, RleEnd::end_of_bitmap},
     {"rle4_absolute_run_of_two_bytes_is_not_padded", {3, 1, 4}, {0x00, 0x03, 0x12, 0x30, 0x00, 0x01}, {"123"},
