@@ -161,13 +161,13 @@ TEST_F(ControlViews, ImageIsDrawnStretchedOrAtItsNaturalSizeAndScaledOnce)
     form["stretched"].Picture = picture;
     form["natural"].Picture = picture;
 
-    const PictureWidget& stretched = child<PictureWidget>("stretched");
+    PictureWidget& stretched = child<PictureWidget>("stretched");
     EXPECT_EQ(stretched.drawn().size(), QSize(40, 20));
     const qint64 scaled = stretched.drawn().cacheKey();
     window()->repaint();
     EXPECT_EQ(stretched.drawn().cacheKey(), scaled);
 
-    const PictureWidget& natural = child<PictureWidget>("natural");
+    PictureWidget& natural = child<PictureWidget>("natural");
     EXPECT_EQ(natural.geometry(), QRect(60, 96, 20, 10));
     EXPECT_EQ(natural.drawn().size(), QSize(20, 10));
 }

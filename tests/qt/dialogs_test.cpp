@@ -57,14 +57,7 @@ struct DialogFolder : WorkFolder {
     }
 };
 
-struct DialogProgram {
-    DialogProgram() : application(desktop) { start_past_the_splash(application); }
-
-    DialogFolder folder;
-    QtDesktop desktop;
-    Application application;
-    Program& program = application.program;
-};
+using DialogProgram = ProgramIn<DialogFolder>;
 
 
 // How a window is opened: the main window's menu command and, for the browse dialog, the
@@ -386,7 +379,7 @@ TEST_F(Dialogs, GrabsShowEveryTextAndPicture)
     for (const Opening& opening : openings) {
         SCOPED_TRACE(opening.form);
         while_open(opening, [](Form& form, FormWindow& window) {
-            const QImage shot = window.grab().toImage();
+            const QImage shot = grab_drawn(window).toImage();
             const QString path = QDir::temp().filePath(QStringLiteral("pixolo-%1.png").arg(QString::fromStdString(form.Name)));
             ASSERT_TRUE(shot.save(path));
             std::cout << form.Name << " grab: " << path.toStdString() << '\n';
@@ -426,7 +419,7 @@ TEST_F(Dialogs, SlideShowCoversTheScreenAndCentresThePicture)
         const QRect centred((screen.width() - picture_width) / 2, 32 + (area_height - picture_height) / 2,
                             picture_width, picture_height);
         EXPECT_EQ(image.geometry(), centred);
-        const QImage drawn = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = grab_drawn(image).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage expected = encode::bmp_test_pattern(encode::BmpKind::bmp24, picture_width, picture_height)
                                     .convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(drawn, expected);

@@ -23,6 +23,7 @@
 #include "platform/qt/picture_widget.h"
 #include "platform/qt/qt_desktop.h"
 #include "qt_test_support.h"
+#include "started_program.h"
 
 namespace pixolo::testing {
 namespace {
@@ -73,14 +74,7 @@ struct PictureFolder {
     QTemporaryDir dir;
 };
 
-struct PageProgram {
-    PageProgram() : application(desktop) { start_past_the_splash(application); }
-
-    PictureFolder folder;
-    QtDesktop desktop;
-    Application application;
-    Program& program = application.program;
-};
+using PageProgram = ProgramIn<PictureFolder>;
 
 class Page : public ::testing::Test {
 protected:
@@ -88,6 +82,7 @@ protected:
     {
         started = std::make_unique<PageProgram>();
         QTest::mouseClick(widget<QPushButton>("mainok"), Qt::LeftButton);
+        grab_drawn(*started->desktop.window_of(main().form));
     }
     static void TearDownTestSuite() { started.reset(); }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "app/application.h"
+#include "platform/qt/drawing_service.h"
 
 namespace pixolo::testing {
 
@@ -43,6 +44,13 @@ void WorkFolder::save(const char* name, const QByteArray& bytes) const
 void WorkFolder::save(const char* name, const encode::Encoded& bytes) const
 {
     save(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+}
+
+QPixmap grab_drawn(QWidget& widget)
+{
+    widget.grab();
+    DrawingService::instance().wait_until_delivered();
+    return widget.grab();
 }
 
 bool has_widget(const Control& control)

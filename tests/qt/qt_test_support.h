@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,6 +63,10 @@ private:
     const QString before_;
     QTemporaryDir dir_;
 };
+
+// The widget as it shows once every picture in it has been drawn: the first grab paints it,
+// which asks the workers for the pictures it lacks, and the second shows what they drew.
+QPixmap grab_drawn(QWidget& widget);
 
 // Whether the binding gives the control a widget of its own.
 bool has_widget(const Control& control);

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "platform/qt/qt_desktop.h"
+#include "qt_test_support.h"
 
 class QMainWindow;
 
@@ -38,6 +39,18 @@ struct StartedProgram {
     SplashSeen splash;
 
     QMainWindow& main_window() const;
+};
+
+// Another program on a desktop of its own, started past its splash in a folder the test
+// makes (`Folder` makes it the current directory).
+template <class Folder>
+struct ProgramIn {
+    ProgramIn() : application(desktop) { start_past_the_splash(application); }
+
+    Folder folder;
+    QtDesktop desktop;
+    Application application;
+    Program& program = application.program;
 };
 
 // Starts the program on first use.

@@ -1,6 +1,7 @@
 #include "platform/picture/picture.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "platform/picture/box_scale.h"
 #include "platform/picture/image_sink.h"
@@ -9,12 +10,19 @@ namespace pixolo {
 
 // Immutable once made, but for the caches, which only ever fill in what the picture is.
 struct Picture::Data {
-    PictureKind kind;
-    Twips width, height;
+    Data(PictureKind kind, Twips width, Twips height) : kind(kind), width(width), height(height) {}
+
+    const PictureKind kind;
+    const Twips width, height;
     RowSource rows;      // a bitmap not yet decoded
     Renderer renderer;   // a vector picture
     Bytes file;          // the metafile the renderer draws
+    bool from_pixels = false;  // made from an image: drawing it never decodes
+
+    mutable std::once_flag full_once;
     mutable QImage full;
+    // Held while a drawing is made, so that one size is drawn once however many threads ask.
+    mutable std::mutex drawing_lock;
     mutable QSize drawn_size;
     mutable QImage drawn;
 };
@@ -22,26 +30,26 @@ struct Picture::Data {
 Picture Picture::from_image(QImage image, PictureKind kind)
 {
     Picture picture;
-    const Twips width = pixels_to_twips(image.width());
-    const Twips height = pixels_to_twips(image.height());
-    picture.data_ = std::make_shared<Data>(Data{kind, width, height, {}, {}, {}, {}, {}, {}});
+    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(image.width()), pixels_to_twips(image.height()));
     picture.data_->full = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    picture.data_->from_pixels = true;
     return picture;
 }
 
 Picture Picture::from_rows(QSize pixels, PictureKind kind, RowSource source)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(Data{kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()),
-                                                std::move(source), {}, {}, {}, {}, {}});
+    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()));
+    picture.data_->rows = std::move(source);
     return picture;
 }
 
 Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Bytes file)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(
-        Data{PictureKind::metafile, width, height, {}, std::move(renderer), std::move(file), {}, {}, {}});
+    picture.data_ = std::make_shared<Data>(PictureKind::metafile, width, height);
+    picture.data_->renderer = std::move(renderer);
+    picture.data_->file = std::move(file);
     return picture;
 }
 
@@ -67,13 +75,15 @@ const QImage& Picture::image() const
     if (!data_)
         return none;
     const Data& d = *data_;
-    if (d.full.isNull() && d.rows) {
-        picture::ImageSink sink;
-        d.rows(sink);
-        d.full = sink.take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    } else if (d.full.isNull() && d.renderer) {
-        d.full = d.renderer(pixel_size());
-    }
+    std::call_once(d.full_once, [&] {
+        if (d.rows) {
+            picture::ImageSink sink;
+            d.rows(sink);
+            d.full = sink.take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        } else if (d.renderer) {
+            d.full = d.renderer(pixel_size());
+        }
+    });
     return d.full;
 }
 
@@ -82,23 +92,43 @@ QImage Picture::drawn(QSize size) const
     if (!data_ || size.isEmpty())
         return {};
     const Data& d = *data_;
-    if (d.drawn_size == size)
-        return d.drawn;
-    if (d.renderer) {
-        d.drawn = d.renderer(size);
-    } else if (size == pixel_size()) {
-        d.drawn = image();
-    } else if (d.full.isNull() && d.rows && size.width() <= pixel_size().width() && size.height() <= pixel_size().height()) {
+    const std::lock_guard lock(d.drawing_lock);
+    if (d.drawn_size != size) {
+        d.drawn = draw(size);
+        d.drawn_size = size;
+    }
+    return d.drawn;
+}
+
+QImage Picture::drawn_if_ready(QSize size) const
+{
+    if (!data_ || size.isEmpty())
+        return {};
+    const Data& d = *data_;
+    if (d.from_pixels)
+        return drawn(size);
+    const std::unique_lock lock(d.drawing_lock, std::try_to_lock);
+    return lock && d.drawn_size == size ? d.drawn : QImage();
+}
+
+// Reduced while it decodes when that is all the size needs, so the whole picture is never held.
+QImage Picture::draw(QSize size) const
+{
+    const Data& d = *data_;
+    const QSize natural = pixel_size();
+    if (d.renderer)
+        return d.renderer(size);
+    if (size == natural)
+        return image();
+    const bool reduced = size.width() <= natural.width() && size.height() <= natural.height();
+    if (reduced && d.rows) {
         picture::BoxScaleSink sink(size);
         d.rows(sink);
-        d.drawn = sink.take();
-    } else if (size.width() <= image().width() && size.height() <= image().height()) {
-        d.drawn = picture::box_scaled(image(), size);
-    } else {
-        d.drawn = image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return sink.take();
     }
-    d.drawn_size = size;
-    return d.drawn;
+    if (reduced)
+        return picture::box_scaled(image(), size);
+    return image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace pixolo

@@ -2,7 +2,9 @@
 // A picture as image controls hold it: a kind, a natural size in twips and immutable pixels
 // shared between every control that shows it, so copying a picture costs nothing. A loaded
 // bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
-// it small, and only the clipboard or a natural-size drawing needs every pixel.
+// it small, and only the clipboard or a natural-size drawing needs every pixel. A page's
+// pictures are drawn on worker threads, so every call is safe from any thread: what the
+// picture fills in as it is drawn is filled in once, under its own lock.
 
 #include <QImage>
 #include <cstdint>
@@ -44,14 +46,19 @@ public:
     const QImage& image() const;
     // The picture drawn into `size` pixels, as an image that stretches shows it: an
     // area-averaged reduction, a smooth enlargement, or a vector drawing. The last size
-    // drawn is kept, so a repaint neither decodes nor rescales.
+    // drawn is kept, so a repaint neither decodes nor rescales; a second thread asking for
+    // the size being drawn waits for that drawing instead of making its own.
     QImage drawn(QSize size) const;
+    // The drawing at `size` if it costs no decode, render or wait: the one kept from before,
+    // or a scale of pixels the picture was made from. A null image otherwise.
+    QImage drawn_if_ready(QSize size) const;
 
     friend bool operator==(const Picture& a, const Picture& b) { return a.data_ == b.data_; }
 
 private:
     struct Data;
     QSize pixel_size() const;
+    QImage draw(QSize size) const;
     std::shared_ptr<Data> data_;
 };
 

@@ -2,35 +2,73 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
+#include "platform/qt/drawing_service.h"
 #include "platform/qt/geometry.h"
 
 namespace pixolo {
 
 PictureWidget::PictureWidget(bool stretch, QWidget* parent) : QWidget(parent), stretch_(stretch) {}
 
+PictureWidget::~PictureWidget() { ++*generation_; }
+
 void PictureWidget::set_picture(const Picture& picture)
 {
     picture_ = picture;
-    cache_ = QPixmap();
+    forget_drawing();
     update();
 }
 
-QSize PictureWidget::drawn_size() const
+void PictureWidget::forget_drawing()
 {
-    if (stretch_)
-        return size();
-    return {to_pixels(picture_.natural_width()), to_pixels(picture_.natural_height())};
+    ++*generation_;
+    cache_ = QPixmap();
+    asked_ = QSize();
 }
 
-const QPixmap& PictureWidget::drawn() const
+// The model's pixels are logical ones; the screen may have more of its own to each.
+QSize PictureWidget::device_size() const
 {
-    const QSize size = drawn_size();
-    if (picture_.empty() || size.isEmpty())
-        cache_ = QPixmap();
-    else if (cache_.size() != size)
-        cache_ = QPixmap::fromImage(picture_.drawn(size));
+    const QSize logical = stretch_ ? size() : QSize(to_pixels(picture_.natural_width()), to_pixels(picture_.natural_height()));
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+}
+
+const QPixmap& PictureWidget::drawn()
+{
+    if (const QSize size = device_size(); !picture_.empty() && !size.isEmpty() && cache_.size() != size)
+        take_or_ask(size);
     return cache_;
+}
+
+void PictureWidget::take_or_ask(QSize size)
+{
+    if (const QImage ready = picture_.drawn_if_ready(size); !ready.isNull())
+        keep(ready);
+    else if (asked_ != size)
+        ask(size);
+}
+
+void PictureWidget::ask(QSize size)
+{
+    forget_drawing();
+    asked_ = size;
+    const std::uint64_t generation = *generation_;
+    auto wanted = [ticket = generation_, generation] { return *ticket == generation; };
+    auto deliver = [widget = QPointer<PictureWidget>(this), generation](const QImage& drawn) {
+        if (widget && *widget->generation_ == generation) {
+            widget->keep(drawn);
+            widget->update();
+        }
+    };
+    DrawingService::instance().ask({picture_, size, std::move(wanted)}, std::move(deliver));
+}
+
+void PictureWidget::keep(const QImage& drawn)
+{
+    cache_ = QPixmap::fromImage(drawn);
+    cache_.setDevicePixelRatio(devicePixelRatioF());
 }
 
 void PictureWidget::paintEvent(QPaintEvent*)
