@@ -110,6 +110,34 @@ TEST_F(PictureWidgetDrawing, DropsTheDrawingOfAPictureItNoLongerHolds)
     EXPECT_TRUE(widget.drawn().isNull());
 }
 
+// Vertical stripes of black and white, each as wide as the source columns that fall into
+// one device pixel of the cell: drawn from the decoded pixels at the screen's resolution,
+// every device pixel is one stripe; drawn at the model's pixels and then magnified, each
+// would be grey.
+TEST_F(PictureWidgetDrawing, DrawsAtTheScreensDevicePixels)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    widget.resize(153, 115);
+    const QSize device(qRound(153 * ratio), qRound(115 * ratio));
+    const int stripe = 4 / int(ratio);
+    const QSize natural = device * stripe;
+    widget.set_picture(Picture::from_rows(natural, PictureKind::bitmap, [=](picture::RowSink& sink) {
+        std::vector<picture::Argb> row(static_cast<std::size_t>(natural.width()));
+        for (int x = 0; x < natural.width(); ++x)
+            row[std::size_t(x)] = x / stripe % 2 ? 0xFFFFFFFF : 0xFF000000;
+        sink.begin(natural.width(), natural.height());
+        for (int y = 0; y < natural.height(); ++y)
+            sink.row(y, row.data());
+    }));
+    widget.drawn();
+    DrawingService::instance().wait_until_delivered();
+    const QImage drawn = widget.drawn().toImage();
+    ASSERT_EQ(drawn.size(), device);
+    for (int x = 0; x < device.width(); ++x)
+        ASSERT_EQ(drawn.pixel(x, device.height() / 2), x % 2 ? 0xFFFFFFFF : 0xFF000000) << "device column " << x;
+}
+
 // Pictures of one solid colour each, so that a cell shows whose drawing it holds: more than
 // two pages of them, big enough that their decodes are still running when the test acts.
 struct ColourFolder {

@@ -142,7 +142,8 @@ TEST_F(Page, EachPictureStandsFittedInItsCell)
 }
 
 // Grabbed from the screen as the user sees it: every pixel the picture's, its whole area
-// covered, and the picture itself, right way up and unmirrored, at the widget's size.
+// covered, and the picture itself, right way up and unmirrored, at the widget's size in the
+// screen's device pixels.
 TEST_F(Page, EachPictureWidgetShowsItsPicture)
 {
     for (int i = 0; i < picture_cells; ++i) {
@@ -150,8 +151,9 @@ TEST_F(Page, EachPictureWidgetShowsItsPicture)
         SCOPED_TRACE(c.file);
         PictureWidget& shown = *picture_widget(i);
         const QImage grabbed = shown.grab().toImage();
-        ASSERT_EQ(grabbed.size(), shown.size());
-        EXPECT_EQ(shown.drawn().size(), shown.size());
+        const QSize device = shown.size() * shown.devicePixelRatio();
+        ASSERT_EQ(grabbed.size(), device);
+        EXPECT_EQ(shown.drawn().size(), device);
         EXPECT_EQ(grabbed.convertToFormat(QImage::Format_RGB32), shown.drawn().toImage().convertToFormat(QImage::Format_RGB32));
         int face_pixels = 0;
         for (int y = 0; y < grabbed.height(); ++y)
@@ -159,7 +161,7 @@ TEST_F(Page, EachPictureWidgetShowsItsPicture)
                 face_pixels += QColor(grabbed.pixel(x, y)) == face();
         EXPECT_LT(face_pixels, grabbed.width() * grabbed.height() / 4);
         const QImage expected = encode::bmp_test_pattern(*encode::bmp_kind_named(c.kind), c.width, c.height)
-                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                                    .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LT(mean_difference(grabbed, expected), 16);
     }
 }
