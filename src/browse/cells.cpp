@@ -20,32 +20,33 @@ void clear_picture_cell(Program& p, int i)
 // scaled to the cell's width, is taller than the cell takes the cell's height and a width
 // computed in steps of 100 twips; any other takes the cell's width and that scaled height.
 // Each is centred in the cell along the side it does not fill.
-Status fit_picture(Program& p, int i)
+std::optional<CellFit> fit_in_box(Twips width, Twips height, Twips cell_width, Twips cell_height)
 {
-    Control& image = p.main.Image3[i];
-    const Twips width = p.main.Image4.Width, height = p.main.Image4.Height;
-    const Twips cell_width = p.cells.cell_width, cell_height = p.cells.cell_height;
-    const Twips cell_left = image.Left, cell_top = image.Top;
     if (width == 0)
-        return ErrorKind::other;
+        return std::nullopt;
     const double height_at_cell_width = round_half_even(height * cell_width / width);
-    if (height < cell_height && width < cell_width) {
-        image.Height = height;
-        image.Width = width;
-        image.Top = cell_top + cell_height / 2 - height / 2;
-        image.Left = cell_left + cell_width / 2 - width / 2;
-    } else if (height_at_cell_width > cell_height) {
+    if (height < cell_height && width < cell_width)
+        return CellFit{width, height, cell_width / 2 - width / 2, cell_height / 2 - height / 2};
+    if (height_at_cell_width > cell_height) {
         // A picture so tall that its width rounds to nothing is kept one step wide.
         const double steps = std::max(
             1.0, round_half_even((cell_width / 100) * (cell_height / 100) / round_half_even(height_at_cell_width / 100)));
-        image.Width = steps * 100;
-        image.Height = cell_height;
-        image.Left = cell_left + cell_width / 2 - image.Width / 2;
-    } else {
-        image.Width = cell_width;
-        image.Height = height_at_cell_width;
-        image.Top = cell_top + cell_height / 2 - height_at_cell_width / 2;
+        const Twips fitted_width = steps * 100;
+        return CellFit{fitted_width, cell_height, cell_width / 2 - fitted_width / 2, 0};
     }
+    return CellFit{cell_width, height_at_cell_width, 0, cell_height / 2 - height_at_cell_width / 2};
+}
+
+Status fit_picture(Program& p, int i)
+{
+    Control& image = p.main.Image3[i];
+    const auto fit = fit_in_box(p.main.Image4.Width, p.main.Image4.Height, p.cells.cell_width, p.cells.cell_height);
+    if (!fit)
+        return ErrorKind::other;
+    image.Width = fit->width;
+    image.Height = fit->height;
+    image.Left = image.Left + fit->left;
+    image.Top = image.Top + fit->top;
     return {};
 }
 

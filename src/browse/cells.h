@@ -2,6 +2,7 @@
 // The six picture cells: emptying one, fitting one to the picture in the loader image, and
 // filling one from a file.
 
+#include <optional>
 #include <string>
 
 #include "program/program.h"
@@ -10,6 +11,13 @@ namespace pixolo {
 
 // Empties picture cell i and puts its image back at the cell origin.
 void clear_picture_cell(Program& program, int i);
+
+// How a picture of this size in twips fits a cell box: its size, and how far it stands right
+// of and below the cell origin. Nothing for a picture of no width.
+struct CellFit {
+    Twips width, height, left, top;
+};
+std::optional<CellFit> fit_in_box(Twips width, Twips height, Twips cell_width, Twips cell_height);
 
 // Sizes and places Image3(i), which stands at its cell origin, for the loader's picture.
 Status fit_picture(Program& program, int i);
