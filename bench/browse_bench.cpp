@@ -18,6 +18,7 @@
 #include "platform/headless/headless_desktop.h"
 #include "platform/picture/load.h"
 #include "platform/qt/classic_style.h"
+#include "platform/qt/drawing_service.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
@@ -199,7 +200,8 @@ void BM_RepaintFullPage(benchmark::State& state)
     start_program(application);  // the splash takes its two seconds here
     program.windows.user_click(program.main.mainok);
     QWidget* window = desktop.window_of(program.main.form);
-    window->grab();
+    window->grab();  // which asks for the cells' drawings
+    DrawingService::instance().wait_until_delivered();
     for (auto _ : state)
         benchmark::DoNotOptimize(window->grab());
 }

@@ -1,14 +1,12 @@
-// Loading a picture and drawing it into a 153 x 140 cell, beside the peer and the floor of
-// references.h on the same files. For the BMP variants Qt's reader does not know, the peer
-// reads the same picture in the form nearest to it that it does: the JPEG or PNG stream
-// itself, the 1-, 24- or 32-bit bitmap. Peak memory is the growth of the resident set during
+// Loading a picture and drawing it into a 153 x 140 cell as one cell alone does (fixtures.h),
+// beside the peer and the floor of references.h on the same files. For the BMP variants Qt's
+// reader does not know, the peer reads the same picture in the form nearest to it that it
+// does: the JPEG or PNG stream itself, the 1-, 24- or 32-bit bitmap. Peak memory is the growth of the resident set during
 // one run of a case.
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
+#include "fixtures.h"
 #include "peak_memory.h"
 #include "platform/picture/load.h"
 #include "platform/picture/wmf_format.h"
@@ -27,28 +26,9 @@ namespace {
 using namespace pixolo;
 using encode::BmpKind;
 
-const QSize cell(153, 140);
-
-QTemporaryDir& fixture_dir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-std::string write_fixture(const std::string& name, const encode::Encoded& bytes)
-{
-    const std::string path = fixture_dir().filePath(QString::fromStdString(name)).toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
-std::string bitmap(BmpKind kind, int width, int height)
-{
-    const auto name = std::to_string(static_cast<int>(kind)) + "_" + std::to_string(width) + "x" +
-                      std::to_string(height) + ".bmp";
-    return write_fixture(name, encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind}));
-}
+using bench::bitmap;
+using bench::fitted;
+using bench::write_fixture;
 
 // The JPEG or PNG stream of a BMP of that kind, top-down, as a file of its own.
 std::string stream_of(BmpKind kind, int width, int height)
@@ -102,28 +82,6 @@ std::vector<std::string> forty_icons()
     return paths;
 }
 
-std::vector<std::string> mixed_page()
-{
-    return {bitmap(BmpKind::bmp24, 4000, 3000), bitmap(BmpKind::bmp8, 2000, 1000), bitmap(BmpKind::bmp32, 2500, 2000),
-            bitmap(BmpKind::bmp4, 3000, 2000), bitmap(BmpKind::bmp24, 1600, 1250), bitmap(BmpKind::rle8, 2400, 1800)};
-}
-
-QSize fitted(QSize natural)
-{
-    const double scale = std::min({1.0, double(cell.width()) / natural.width(), double(cell.height()) / natural.height()});
-    return QSize(std::max(1, int(std::lround(natural.width() * scale))), std::max(1, int(std::lround(natural.height() * scale))));
-}
-
-void ours(const std::string& path)
-{
-    const auto picture = read_picture(path);
-    if (!picture)
-        return;
-    const QSize natural(int(std::lround(twips_to_pixels(picture->natural_width()))),
-                        int(std::lround(twips_to_pixels(picture->natural_height()))));
-    benchmark::DoNotOptimize(picture->drawn(fitted(natural)));
-}
-
 void peer(const std::string& path)
 {
     bench::qt_read_and_scale(path, fitted);
@@ -157,7 +115,7 @@ void register_case(const std::string& name, Files files, Files peer_files = {})
         const char* who;
         Reader read;
         Files files;
-    } readers[] = {{"ours", ours, files}, {"peer", peer, peer_files ? peer_files : files}, {"floor", floor, files}};
+    } readers[] = {{"ours", bench::ours, files}, {"peer", peer, peer_files ? peer_files : files}, {"floor", floor, files}};
     for (const auto& reader : readers) {
         const auto made = std::make_shared<std::vector<std::string>>();
         benchmark::RegisterBenchmark((name + "/" + reader.who).c_str(),
@@ -197,7 +155,6 @@ int main(int argc, char** argv)
                   [] { return one(stream_of(BmpKind::png, 2000, 1500)); });
     register_case("array_of_three", [] { return one(bitmap_array()); },
                   [] { return one(bitmap(BmpKind::bmp24, 1600, 1200)); });
-    register_case("page_of_six", mixed_page);
     register_case("forty_icons", forty_icons);
     register_case("wmf_3000_records", [] { return std::vector{busy_metafile()}; });
     benchmark::Initialize(&argc, argv);

@@ -1,0 +1,257 @@
+// A page of pictures as the program draws it. First the decoding alone, in one process:
+// the page's six cells drawn together on the drawing pool beside the same six one after
+// another; Qt's reader and smooth scale on the same six one after another (the peer: a page
+// drawn cell by cell in paint handlers); the page-cache read of the six files (the floor);
+// and the slowest of the six alone, which a page drawn together can at best come down to.
+// Forty icons likewise, as one batch and one by one.
+//
+// Then the real program on the offscreen platform, a page of six 12-megapixel pictures from
+// the click on "All Select" until every cell shows its picture: how long that takes, the
+// longest the event loop was kept from the ticks of a 10 ms timer meanwhile, and the memory
+// the page takes at its peak and keeps once shown.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "encode/ico_encoder.h"
+#include "fixtures.h"
+#include "peak_memory.h"
+#include "platform/picture/drawing_pool.h"
+#include "platform/qt/classic_style.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/picture_widget.h"
+#include "platform/qt/qt_desktop.h"
+#include "references.h"
+
+namespace {
+
+using namespace pixolo;
+using encode::BmpKind;
+
+// A 32-bit bitmap with a version 5 header and its colour masks, as editors write them.
+std::string v5_bitmap(int width, int height)
+{
+    const QImage image = encode::bmp_test_pattern(BmpKind::bmp32, width, height).convertToFormat(QImage::Format_ARGB32);
+    encode::BmpFields fields;
+    fields.info_header_size = 124;
+    fields.width = width;
+    fields.height = height;
+    fields.bit_count = 32;
+    fields.compression = 3;  // BI_BITFIELDS
+    fields.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    fields.pixel_data.reserve(std::size_t(width) * std::size_t(height) * 4);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            fields.pixel_data.insert(fields.pixel_data.end(), {std::uint8_t(qBlue(line[x])), std::uint8_t(qGreen(line[x])),
+                                                               std::uint8_t(qRed(line[x])), std::uint8_t(qAlpha(line[x]))});
+    }
+    return bench::write_fixture("v5_" + std::to_string(width) + "x" + std::to_string(height) + ".bmp", encode::write_bmp(fields));
+}
+
+// 1.6 to 12 megapixels, in the depths a folder of photographs and scans holds.
+const std::vector<std::string>& mixed_page()
+{
+    static const std::vector<std::string> files = {
+        bench::bitmap(BmpKind::bmp24, 4000, 3000), bench::bitmap(BmpKind::bmp8, 3000, 2000), v5_bitmap(2500, 2000),
+        bench::bitmap(BmpKind::rle8, 2400, 1800),  bench::bitmap(BmpKind::bmp24, 1600, 1000), bench::bitmap(BmpKind::bmp8, 2000, 1500),
+    };
+    return files;
+}
+
+const std::vector<std::string>& forty_icons()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < 40; ++i)
+            paths.push_back(bench::write_fixture("icon" + std::to_string(i) + ".ico", encode::encode_test_ico(32, 32)));
+        return paths;
+    }();
+    return files;
+}
+
+QSize natural_pixels(const Picture& picture)
+{
+    return {int(std::lround(twips_to_pixels(picture.natural_width()))), int(std::lround(twips_to_pixels(picture.natural_height())))};
+}
+
+picture::DrawingPool& pool()
+{
+    static picture::DrawingPool pool;
+    return pool;
+}
+
+// The files read, then drawn into their cells together, as the program draws a page.
+void together(const std::vector<std::string>& files)
+{
+    std::vector<picture::Drawing> batch;
+    for (const auto& file : files)
+        if (const auto picture = read_picture(file))
+            batch.push_back({*picture, bench::fitted(natural_pixels(*picture)), {}});
+    benchmark::DoNotOptimize(picture::draw_together(pool(), std::move(batch)));
+}
+
+void qt_cell(const std::string& path) { bench::qt_read_and_scale(path, bench::fitted); }
+
+void one_by_one(const std::vector<std::string>& files, void (*read)(const std::string&))
+{
+    for (const auto& file : files)
+        read(file);
+}
+
+void run_page(benchmark::State& state, const std::function<void()>& page)
+{
+    page();  // the page cache holds the files from here on
+    for (auto _ : state)
+        page();
+    state.counters["peak_MiB"] = bench::peak_growth_mib(page);
+}
+
+double seconds_for(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The file of the page that takes longest to draw alone, by the best of three tries.
+std::string slowest_cell(const std::vector<std::string>& files)
+{
+    auto alone = [](const std::string& file) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i)
+            best = std::min(best, seconds_for([&] { bench::ours(file); }));
+        return best;
+    };
+    return *std::max_element(files.begin(), files.end(),
+                             [&](const std::string& a, const std::string& b) { return alone(a) < alone(b); });
+}
+
+void register_decoding(const std::string& name, const std::vector<std::string>& (*files)())
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"together", [files] { together(files()); }},
+        {"one_by_one", [files] { one_by_one(files(), bench::ours); }},
+        {"qt_one_by_one", [files] { one_by_one(files(), qt_cell); }},
+        {"floor", [files] { one_by_one(files(), bench::page_cache_read); }},
+        {"slowest_alone", [files, slowest = std::string()]() mutable {
+             if (slowest.empty())
+                 slowest = slowest_cell(files());
+             bench::ours(slowest);
+         }},
+    };
+    for (const auto& [who, page] : cases)
+        benchmark::RegisterBenchmark((name + "/" + who).c_str(), [page = page](benchmark::State& state) {
+            run_page(state, page);
+        })->Unit(benchmark::kMillisecond);
+}
+
+// Six 12-megapixel photographs and the settings, made the current directory before the
+// program's lists read it.
+struct TwelveMegapixelFolder {
+    TwelveMegapixelFolder()
+    {
+        const auto bytes = encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, 4000, 3000), {BmpKind::bmp24});
+        for (int i = 0; i < picture_cells; ++i)
+            std::ofstream(dir.filePath(QString("PHOTO%1.BMP").arg(i)).toStdString(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir.filePath("pixolo.ini").toStdString(), std::ios::binary)
+            << "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
+        std::filesystem::current_path(dir.path().toStdString());
+    }
+    QTemporaryDir dir;
+};
+
+// One page shown by the running program: the click, then the event loop until every cell
+// has its drawing, with a 10 ms timer ticking throughout.
+struct PageShown {
+    double seconds;
+    double longest_gap_ms;
+};
+
+PageShown show_page(Program& program, QWidget& window)
+{
+    std::vector<PictureWidget*> cells;
+    for (int i = 0; i < picture_cells; ++i)
+        cells.push_back(window.findChild<PictureWidget*>(QString::fromStdString(program.main.Image3[i].display_name())));
+    auto all_drawn = [&] { return std::all_of(cells.begin(), cells.end(), [](PictureWidget* c) { return !c->drawn().isNull(); }); };
+
+    QEventLoop loop;
+    QElapsedTimer clock, since_tick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    double longest_gap_ms = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest_gap_ms = std::max(longest_gap_ms, since_tick.nsecsElapsed() / 1e6);
+        since_tick.start();
+        if (all_drawn())
+            loop.quit();
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        program.windows.user_click(program.main.mainok);
+    });
+    since_tick.start();
+    ticker.start(10);
+    loop.exec();
+    return {clock.nsecsElapsed() / 1e9, longest_gap_ms};
+}
+
+void BM_ProgramPageOfSix12MP(benchmark::State& state)
+{
+    TwelveMegapixelFolder folder;
+    QtDesktop desktop;
+    Application application(desktop);
+    Program& program = application.program;
+    start_program(application);  // the splash takes its two seconds here
+    QWidget& window = *desktop.window_of(program.main.form);
+    auto page = [&] {
+        const PageShown shown = show_page(program, window);
+        program.windows.user_click(program.main.R_SET);
+        return shown;
+    };
+    page();
+    double longest_gap_ms = 0;
+    for (auto _ : state) {
+        const PageShown shown = page();
+        state.SetIterationTime(shown.seconds);
+        longest_gap_ms = std::max(longest_gap_ms, shown.longest_gap_ms);
+    }
+    state.counters["longest_gap_ms"] = longest_gap_ms;
+    state.counters["peak_MiB"] = bench::peak_growth_mib([&] { page(); });
+    const long before = bench::resident_kib("VmRSS:");
+    show_page(program, window);
+    state.counters["held_MiB"] = double(bench::resident_kib("VmRSS:") - before) / 1024.0;
+    program.windows.user_click(program.main.R_SET);
+}
+BENCHMARK(BM_ProgramPageOfSix12MP)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    install_font_substitutions();
+    apply_classic_style();
+    QImageReader::setAllocationLimit(0);
+    register_decoding("page_of_six", mixed_page);
+    register_decoding("forty_icons", forty_icons);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
