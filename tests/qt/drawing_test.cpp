@@ -5,16 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <memory>
-#include <stdexcept>
 
 #include "app/application.h"
 #include "encode/bmp_encoder.h"
@@ -140,45 +137,30 @@ TEST_F(PictureWidgetDrawing, DrawsAtTheScreensDevicePixels)
 
 // Pictures of one solid colour each, so that a cell shows whose drawing it holds: more than
 // two pages of them, big enough that their decodes are still running when the test acts.
-struct ColourFolder {
+struct ColourFolder : WorkFolder {
     static constexpr int count = 13;
 
     ColourFolder()
     {
-        if (!dir.isValid())
-            throw std::runtime_error("cannot make a folder");
-        save("pixolo.ini", "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n");
-        for (int i = 0; i < count; ++i) {
-            const auto bytes = encode::encode_bmp(solid(QSize(1600, 1200), colour(i)), {encode::BmpKind::bmp24});
-            save(name(i), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        }
-        qputenv("XDG_DATA_HOME", QDir(dir.path()).filePath("data").toUtf8());  // the trash a delete fills
-        QDir::setCurrent(dir.path());
+        save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n"));
+        for (int i = 0; i < count; ++i)
+            save(name(i).c_str(), encode::encode_bmp(solid(QSize(1600, 1200), colour(i)), {encode::BmpKind::bmp24}));
+        qputenv("XDG_DATA_HOME", QDir(path()).filePath("data").toUtf8());  // the trash a delete fills
     }
     ~ColourFolder()
     {
-        QDir::setCurrent(before);
         if (data_home.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", data_home);
     }
 
-    static QString name(int i) { return QStringLiteral("C%1.BMP").arg(i, 2, 10, QLatin1Char('0')); }
+    static std::string name(int i) { return QStringLiteral("C%1.BMP").arg(i, 2, 10, QLatin1Char('0')).toStdString(); }
     static QRgb colour(int i) { return QColor::fromHsv(i * 360 / count, 255, 200).rgb(); }
     // The colour of the file at this path.
     static QRgb colour_of(const std::string& path) { return colour(std::stoi(path.substr(path.size() - 6, 2))); }
 
-    void save(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(QDir(dir.path()).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            throw std::runtime_error("cannot write " + name.toStdString());
-    }
-
-    const QString before = QDir::currentPath();
     const QByteArray data_home = qgetenv("XDG_DATA_HOME");
-    QTemporaryDir dir;
 };
 
 using ColourProgram = ProgramIn<ColourFolder>;

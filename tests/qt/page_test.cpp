@@ -3,18 +3,14 @@
 // picture widgets stand, what they draw, what their captions say, and which caption a click
 // turns red.
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "app/application.h"
@@ -49,29 +45,14 @@ const struct PictureCase {
     {"CELL6.BMP", "bmp1", 200, 150, 7080, 3067.5, 2300, 1725, "CELL6 (200×150)"},
 };
 
-// The pictures and the settings file, made the current directory before the program's
-// controls list it.
-struct PictureFolder {
+// The pictures and the settings file.
+struct PictureFolder : WorkFolder {
     PictureFolder()
     {
-        if (!dir.isValid())
-            throw std::runtime_error("cannot make a folder");
         save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n"));
-        for (const auto& picture : pictures) {
-            const encode::Encoded bytes = encode::encode_test_bmp(picture.kind, picture.width, picture.height);
-            save(picture.file, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        }
-        QDir::setCurrent(dir.path());
+        for (const auto& picture : pictures)
+            save(picture.file, encode::encode_test_bmp(picture.kind, picture.width, picture.height));
     }
-
-    void save(const char* name, const QByteArray& bytes)
-    {
-        QFile file(QDir(dir.path()).filePath(QString::fromUtf8(name)));
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            throw std::runtime_error(std::string("cannot write ") + name);
-    }
-
-    QTemporaryDir dir;
 };
 
 using PageProgram = ProgramIn<PictureFolder>;
