@@ -112,11 +112,27 @@ void one_by_one(const std::vector<std::string>& files, void (*read)(const std::s
         read(file);
 }
 
+// Writes over twice the memory a large processor cache holds. A page's six files go through
+// the caches together and push each other out; one file drawn again and again would find
+// much of itself still there, and look faster alone than it ever is on a page.
+void evict_caches()
+{
+    static std::vector<std::uint8_t> sweep(std::size_t{64} << 20);
+    for (std::size_t i = 0; i < sweep.size(); i += 64)
+        ++sweep[i];
+    benchmark::ClobberMemory();
+}
+
+// Each run starts with caches that hold none of its files, as a page step does.
 void run_page(benchmark::State& state, const std::function<void()>& page)
 {
     page();  // the page cache holds the files from here on
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        evict_caches();
+        state.ResumeTiming();
         page();
+    }
     state.counters["peak_MiB"] = bench::peak_growth_mib(page);
 }
 
@@ -156,7 +172,7 @@ void register_decoding(const std::string& name, const std::vector<std::string>& 
     for (const auto& [who, page] : cases)
         benchmark::RegisterBenchmark((name + "/" + who).c_str(), [page = page](benchmark::State& state) {
             run_page(state, page);
-        })->Unit(benchmark::kMillisecond);
+        })->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
 // Six 12-megapixel photographs and the settings, made the current directory before the
