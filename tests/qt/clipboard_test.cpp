@@ -5,10 +5,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -21,8 +26,10 @@
 #include "fileops/clipboard.h"
 #include "platform/base/faults.h"
 #include "platform/picture/load.h"
+#include "platform/qt/picture_widget.h"
 #include "platform/qt/qt_desktop.h"
 #include "program/program.h"
+#include "qt_test_support.h"
 
 namespace pixolo::testing {
 namespace {
@@ -51,6 +58,10 @@ PictureFile save(const QTemporaryDir& dir, const std::string& name, const encode
     const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+    // Written a while ago, as a user's pictures are: a change now moves its times.
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    if (utimensat(AT_FDCWD, path.c_str(), long_ago, 0) != 0)
+        throw std::runtime_error("cannot date " + path);
     const Result<Picture> picture = load_picture(path);
     if (!picture)
         throw std::runtime_error("cannot load " + path);
@@ -156,6 +167,65 @@ TEST_F(ClipboardCopy, APutThatFailsLeavesTheClipboardAsItWas)
     }
     EXPECT_EQ(clipboard.image().size(), QSize(40, 30));
     EXPECT_FALSE(clipboard.mimeData()->hasFormat(wmf_format));
+}
+
+// A picture shown on the screen has let its copy of the file go, so a copy reads the file
+// again: a file that changed or vanished since makes the copy fail with its box, whatever the
+// view and the form the picture would have gone in.
+TEST_F(ClipboardCopy, AShownPictureWhoseFileChangedSinceCannotBeCopied)
+{
+    const struct {
+        const char* name;
+        void (*apply)(const std::string& path);  // none: the file stays as it was
+    } changes[] = {
+        {"unchanged", nullptr},
+        {"truncated to nothing", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }},
+        {"rewritten in place",
+         [](const std::string& path) {
+             const int fd = open(path.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             EXPECT_EQ(pwrite(fd, "\xFF\xFF\xFF\xFF", 4, 100), 4);
+             close(fd);
+         }},
+        {"removed", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+    };
+    const struct {
+        const char* name;
+        encode::Encoded bytes;
+        ViewMode view;
+        std::int16_t clip_format;
+    } shown_pictures[] = {
+        {"SUNSET.BMP", encode::encode_test_bmp("bmp24", 200, 150), picture_view, 2},
+        {"CHART.WMF", encode::encode_test_wmf(320, 240), picture_view, 0},
+        {"STAR.ICO", encode::encode_test_ico(32, 32), icon_view, 2},
+    };
+    for (const auto& change : changes)
+        for (const auto& shown : shown_pictures) {
+            SCOPED_TRACE(std::string(shown.name) + ", " + change.name);
+            ASSERT_TRUE(desktop.clear_clipboard());
+            const PictureFile file = save(dir, shown.name, shown.bytes);
+            PictureWidget cell(true, nullptr);
+            cell.resize(40, 30);
+            cell.set_picture(file.picture);
+            grab_drawn(cell);
+            ASSERT_FALSE(cell.drawn().isNull());
+            if (change.apply)
+                change.apply(file.path);
+            BoxAnswerer answerer([](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+            copy(program, shown.view, shown.clip_format, file);
+            const QMimeData* data = clipboard.mimeData();
+            if (!change.apply) {
+                EXPECT_FALSE(answerer.answered());
+                ASSERT_TRUE(data && data->hasImage());
+                EXPECT_EQ(clipboard.image().size(), shown.view == icon_view ? QSize(32, 32) : file.picture.image().size());
+                continue;
+            }
+            EXPECT_TRUE(answerer.answered());
+            EXPECT_EQ(answerer.title, QStringLiteral("画像フォーマットエラー"));
+            EXPECT_EQ(answerer.text, QStringLiteral("この画像はクリップボードへコピーできません。"));
+            EXPECT_FALSE(data && data->hasImage());
+            EXPECT_TRUE(program.main.Picture1.Picture().empty());
+        }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/picture/load.h"
 
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
@@ -17,63 +21,169 @@ namespace {
 using namespace picture;
 
 // The bytes a picture decodes from, kept alive for as long as the picture may still need
-// them: a loaded file stays mapped, so its pixels are read straight from the page cache.
+// them: a file's are a copy in memory of our own, so that nothing the file goes through
+// afterwards can reach a picture made from it (a mapping of it would fault on a page it no
+// longer has).
 struct Source {
     Bytes bytes;
     std::shared_ptr<const void> owner;
 };
 
-template <class ReadInfo, class Decode>
-Decoded<Picture> rows_picture(const Source& source, const Limits& limits, PictureKind kind, ReadInfo read_info,
-                              Decode decode)
+// What a file was when it was read: a picture made again from it must find it so. Any write
+// moves the change time, a rename-over changes the inode.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified, changed;
+
+    explicit FileStamp(const struct stat& info)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim)
+    {
+    }
+
+    friend bool operator==(const FileStamp& a, const FileStamp& b)
+    {
+        const auto same = [](timespec x, timespec y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && same(a.modified, b.modified) &&
+               same(a.changed, b.changed);
+    }
+};
+
+struct FileCopy {
+    Source source;
+    FileStamp stamp;
+};
+
+// A bitmap's headers, and a placeable metafile's bounding box, lie in its first bytes. An
+// icon's entries, a bitmap array's bitmaps and a plain metafile's records may lie anywhere, so
+// what they decide is known once the file is read (within Limits::max_file_bytes).
+constexpr std::size_t head_bytes = 64 << 10;
+
+// A picture that its first bytes already put beyond the limits.
+std::optional<DecodeFailure> beyond_limits_by_head(Bytes head, const Limits& limits)
 {
-    const auto info = read_info(source.bytes, limits);
-    if (!info)
-        return info.failure();
-    return Picture::from_rows(QSize(info->width, info->height), kind,
-                              [source, limits, decode](RowSink& sink) { decode(source.bytes, limits, sink); });
+    std::optional<DecodeFailure> failure;
+    if (bmp_probe(head)) {
+        if (const auto info = bmp_read_info(head, limits); !info)
+            failure = info.failure();
+    } else if (wmf_placeable(head)) {
+        if (const auto metafile = wmf_parse(head, limits); !metafile)
+            failure = metafile.failure();
+    }
+    if (failure && failure->beyond_limits)
+        return failure;
+    return std::nullopt;
 }
 
-// Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
-Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits)
+// Memory of our own for a file's bytes, mapped so that letting it go gives it back at once.
+// In huge pages where the system has them: copying into small ones, and decoding from them,
+// spends as long again on their page tables.
+std::shared_ptr<std::uint8_t> file_memory(std::size_t size)
 {
-    auto metafile = wmf_parse(bytes, limits);
-    if (!metafile)
-        return metafile.failure();
-    return Picture::from_renderer(metafile->width_twips, metafile->height_twips,
-                                  [metafile = *metafile](QSize size) { return wmf_render(metafile, size); },
-                                  metafile->bytes);
+    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED)
+        return nullptr;
+    madvise(address, size, MADV_HUGEPAGE);
+    return {static_cast<std::uint8_t*>(address), [size](std::uint8_t* p) { munmap(p, size); }};
 }
 
-Decoded<Picture> decode_source(const Source& source, const Limits& limits)
+// Reads bytes [offset, offset + count) whole; false for an error or a file that ends early.
+bool read_at(int fd, std::uint8_t* into, std::size_t offset, std::size_t count)
 {
-    if (bmp_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::bitmap, bmp_read_info, bmp_decode);
-    if (bitmap_array_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode);
-    if (ico_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::icon, ico_read_info, ico_decode);
-    if (wmf_probe(source.bytes))
-        return metafile_picture(source.bytes, limits);
-    return refused("unknown_format");
+    while (count > 0) {
+        const ssize_t got = pread(fd, into, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        offset += static_cast<std::size_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
-Decoded<Source> map_file(const std::string& path, const Limits& limits)
+// The file copied into memory: its first bytes, which may already refuse it, then the rest. A
+// file that changes while it is read is refused.
+Decoded<FileCopy> copy_file(const std::string& path, const Limits& limits)
 {
     bool not_regular = false;
-    const auto file = open_regular_file(path, &not_regular);
-    if (!file)
+    const auto opened = open_regular_file(path, &not_regular);
+    if (!opened)
         return refused(not_regular ? "not_a_regular_file" : "cannot_open_file");
-    const auto size = static_cast<std::size_t>(file->status.st_size);
+    const int file = opened->descriptor.get();
+    const struct stat& before = opened->status;
+    const auto size = static_cast<std::size_t>(before.st_size);
     if (size > limits.max_file_bytes)
         return too_large("file_beyond_limits");
     if (size == 0)
         return refused("empty_file");
-    void* address = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file->descriptor.get(), 0);
-    if (address == MAP_FAILED)
+    const std::size_t head = std::min(size, head_bytes);
+    const auto memory = file_memory(size);
+    if (!memory)
+        return too_large("no_memory_for_the_file");
+    if (!read_at(file, memory.get(), 0, head))
         return refused("cannot_read_file");
-    std::shared_ptr<const void> owner(address, [size](const void* p) { munmap(const_cast<void*>(p), size); });
-    return Source{Bytes(static_cast<const std::uint8_t*>(address), size), owner};
+    if (const auto failure = beyond_limits_by_head(Bytes(memory.get(), head), limits))
+        return *failure;
+    struct stat after {};
+    if (!read_at(file, memory.get() + head, head, size - head) || fstat(file, &after) != 0 ||
+        !(FileStamp(after) == FileStamp(before)))
+        return refused("file_changed_while_read");
+    return FileCopy{{Bytes(memory.get(), size), memory}, FileStamp(before)};
+}
+
+template <class ReadInfo, class Decode>
+Decoded<Picture> rows_picture(const Source& source, const Limits& limits, PictureKind kind, ReadInfo read_info,
+                              Decode decode, Picture::Reload reload)
+{
+    const auto info = read_info(source.bytes, limits);
+    if (!info)
+        return info.failure();
+    return Picture::from_rows(
+        QSize(info->width, info->height), kind,
+        [source, limits, decode](RowSink& sink) { decode(source.bytes, limits, sink); }, std::move(reload));
+}
+
+// Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
+Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits, Picture::Reload reload)
+{
+    auto metafile = wmf_parse(bytes, limits);
+    if (!metafile)
+        return metafile.failure();
+    return Picture::from_renderer(
+        metafile->width_twips, metafile->height_twips,
+        [metafile = *metafile](QSize size) { return wmf_render(metafile, size); }, metafile->bytes,
+        std::move(reload));
+}
+
+Decoded<Picture> decode_source(const Source& source, const Limits& limits, Picture::Reload reload = {})
+{
+    if (bmp_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::bitmap, bmp_read_info, bmp_decode, std::move(reload));
+    if (bitmap_array_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode,
+                            std::move(reload));
+    if (ico_probe(source.bytes))
+        return rows_picture(source, limits, PictureKind::icon, ico_read_info, ico_decode, std::move(reload));
+    if (wmf_probe(source.bytes))
+        return metafile_picture(source.bytes, limits, std::move(reload));
+    return refused("unknown_format");
+}
+
+// The file read again, as it was when first read, or other.
+Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp)
+{
+    return [path, limits, stamp]() -> Result<Picture> {
+        const auto copy = copy_file(path, limits);
+        if (!copy || !(copy->stamp == stamp))
+            return ErrorKind::other;
+        const auto picture = decode_source(copy->source, limits);
+        if (!picture)
+            return picture.failure().kind();
+        return *picture;
+    };
 }
 
 }  // namespace
@@ -86,10 +196,10 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
 
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
-    const auto source = map_file(path, limits);
-    if (!source)
-        return source.failure();
-    return decode_source(*source, limits);
+    const auto copy = copy_file(path, limits);
+    if (!copy)
+        return copy.failure();
+    return decode_source(copy->source, limits, reload_from(path, limits, copy->stamp));
 }
 
 Result<Picture> load_picture(const std::string& path)

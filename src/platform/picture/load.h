@@ -16,7 +16,9 @@ picture::Decoded<Picture> decode_picture(std::vector<std::uint8_t> bytes,
                                          const picture::Limits& limits = picture::default_limits);
 
 // Reads and decodes a file: out of memory for a picture beyond the limits, other for a file
-// that is missing, unreadable, damaged or of no format we know.
+// that is missing, unreadable, damaged, not a regular file, changing while it is read or of
+// no format we know. The picture holds a copy of the file until it is first drawn, and reads
+// the file again when it needs it after that (see Picture).
 picture::Decoded<Picture> read_picture(const std::string& path,
                                        const picture::Limits& limits = picture::default_limits);
 

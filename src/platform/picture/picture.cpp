@@ -1,5 +1,6 @@
 #include "platform/picture/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -8,48 +9,142 @@
 
 namespace pixolo {
 
-// Immutable once made, but for the caches, which only ever fill in what the picture is.
+namespace {
+
+// Enough for the sizes one picture is shown at in turn: its cell, the clipboard's natural
+// size, the slide show.
+constexpr std::size_t kept_drawings = 3;
+
+bool fits_within(QSize size, QSize bounds)
+{
+    return size.width() <= bounds.width() && size.height() <= bounds.height();
+}
+
+QImage scaled(const QImage& image, QSize size)
+{
+    if (image.isNull() || size == image.size())
+        return image;
+    if (fits_within(size, image.size()))
+        return picture::box_scaled(image, size);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage decoded_whole(const Picture::RowSource& rows)
+{
+    picture::ImageSink sink;
+    rows(sink);
+    return sink.take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+// What a picture is drawn from: its pixels, its rows or its renderer, and a metafile's file.
+struct Picture::Source {
+    QImage pixels;
+    RowSource rows;
+    Renderer renderer;
+    Bytes file;
+
+    bool empty() const { return pixels.isNull() && !rows && !renderer; }
+
+    QImage draw(QSize natural, QSize size) const
+    {
+        if (renderer)
+            return renderer(size);
+        if (!pixels.isNull())
+            return scaled(pixels, size);
+        if (size == natural)
+            return decoded_whole(rows);
+        if (!fits_within(size, natural))
+            return scaled(decoded_whole(rows), size);
+        picture::BoxScaleSink sink(size);
+        rows(sink);
+        return sink.take();
+    }
+};
+
+// Immutable once made, but for the source, which a loaded picture lets go once drawn, and the
+// drawings it keeps. The mutex guards both and is held while a drawing is made, so that each
+// is made once.
 struct Picture::Data {
-    Data(PictureKind kind, Twips width, Twips height) : kind(kind), width(width), height(height) {}
+    Data(PictureKind kind, Twips width, Twips height, Source source, Reload reload)
+        : kind(kind), width(width), height(height), reload(std::move(reload)), source(std::move(source))
+    {
+    }
 
     const PictureKind kind;
     const Twips width, height;
-    RowSource rows;      // a bitmap not yet decoded
-    Renderer renderer;   // a vector picture
-    Bytes file;          // the metafile the renderer draws
-    bool from_pixels = false;  // made from an image: drawing it never decodes
+    const Reload reload;
+    std::mutex mutex;
+    Source source;
+    std::vector<std::pair<QSize, QImage>> drawings;  // the latest first
 
-    mutable std::once_flag full_once;
-    mutable QImage full;
-    // Held while a drawing is made, so that one size is drawn once however many threads ask.
-    mutable std::mutex drawing_lock;
-    mutable QSize drawn_size;
-    mutable QImage drawn;
+    const QImage* kept(QSize size) const
+    {
+        const auto it = std::find_if(drawings.begin(), drawings.end(), [&](const auto& d) { return d.first == size; });
+        return it == drawings.end() ? nullptr : &it->second;
+    }
+
+    void keep(QSize size, const QImage& image)
+    {
+        std::erase_if(drawings, [&](const auto& d) { return d.first == size; });
+        drawings.insert(drawings.begin(), {size, image});
+        if (drawings.size() > kept_drawings)
+            drawings.pop_back();
+    }
+
+    // Made of pixels, which it never lets go: drawing it only scales them.
+    bool made_of_pixels() const { return !reload && !source.pixels.isNull(); }
+
+    void let_go()
+    {
+        if (reload)
+            source = {};
+    }
+
+    // What to draw from now: the source while held; a bitmap's kept natural-size drawing;
+    // else the source of the picture made again, which must be this same picture.
+    Result<Source> current_source(QSize natural) const
+    {
+        if (!source.empty())
+            return source;
+        if (const QImage* whole = kept(natural); whole && kind != PictureKind::metafile)
+            return Source{*whole, {}, {}, {}};
+        if (!reload)
+            return ErrorKind::other;
+        const Result<Picture> again = reload();
+        if (!again)
+            return again.kind();
+        const Data& made = *again->data_;
+        if (made.kind != kind || made.width != width || made.height != height)
+            return ErrorKind::other;
+        return made.source;
+    }
 };
 
 Picture Picture::from_image(QImage image, PictureKind kind)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(image.width()), pixels_to_twips(image.height()));
-    picture.data_->full = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    picture.data_->from_pixels = true;
+    const Twips width = pixels_to_twips(image.width());
+    const Twips height = pixels_to_twips(image.height());
+    Source source{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), {}, {}, {}};
+    picture.data_ = std::make_shared<Data>(kind, width, height, std::move(source), Reload{});
     return picture;
 }
 
-Picture Picture::from_rows(QSize pixels, PictureKind kind, RowSource source)
+Picture Picture::from_rows(QSize pixels, PictureKind kind, RowSource rows, Reload reload)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()));
-    picture.data_->rows = std::move(source);
+    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()),
+                                           Source{{}, std::move(rows), {}, {}}, std::move(reload));
     return picture;
 }
 
-Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Bytes file)
+Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Bytes file, Reload reload)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(PictureKind::metafile, width, height);
-    picture.data_->renderer = std::move(renderer);
-    picture.data_->file = std::move(file);
+    picture.data_ = std::make_shared<Data>(PictureKind::metafile, width, height,
+                                           Source{{}, {}, std::move(renderer), std::move(file)}, std::move(reload));
     return picture;
 }
 
@@ -57,10 +152,12 @@ PictureKind Picture::kind() const { return data_ ? data_->kind : PictureKind::no
 Twips Picture::natural_width() const { return data_ ? data_->width : 0; }
 Twips Picture::natural_height() const { return data_ ? data_->height : 0; }
 
-const Picture::Bytes& Picture::metafile_bytes() const
+Picture::Bytes Picture::metafile_bytes() const
 {
-    static const Bytes none;
-    return data_ ? data_->file : none;
+    if (!data_)
+        return {};
+    const std::lock_guard lock(data_->mutex);
+    return data_->source.file;
 }
 
 QSize Picture::pixel_size() const
@@ -69,66 +166,58 @@ QSize Picture::pixel_size() const
             static_cast<int>(std::lround(twips_to_pixels(natural_height())))};
 }
 
-const QImage& Picture::image() const
-{
-    static const QImage none;
-    if (!data_)
-        return none;
-    const Data& d = *data_;
-    std::call_once(d.full_once, [&] {
-        if (d.rows) {
-            picture::ImageSink sink;
-            d.rows(sink);
-            d.full = sink.take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        } else if (d.renderer) {
-            d.full = d.renderer(pixel_size());
-        }
-    });
-    return d.full;
-}
+QImage Picture::image() const { return drawn(pixel_size()); }
 
 QImage Picture::drawn(QSize size) const
 {
     if (!data_ || size.isEmpty())
         return {};
-    const Data& d = *data_;
-    const std::lock_guard lock(d.drawing_lock);
-    if (d.drawn_size != size) {
-        d.drawn = draw(size);
-        d.drawn_size = size;
+    Data& d = *data_;
+    const std::lock_guard lock(d.mutex);
+    if (const QImage* kept = d.kept(size))
+        return *kept;
+    const Result<Source> source = d.current_source(pixel_size());
+    if (!source)
+        return {};
+    const QImage image = source->draw(pixel_size(), size);
+    if (!image.isNull()) {
+        d.keep(size, image);
+        d.let_go();
     }
-    return d.drawn;
+    return image;
 }
 
 QImage Picture::drawn_if_ready(QSize size) const
 {
     if (!data_ || size.isEmpty())
         return {};
-    const Data& d = *data_;
-    if (d.from_pixels)
+    Data& d = *data_;
+    if (d.made_of_pixels())
         return drawn(size);
-    const std::unique_lock lock(d.drawing_lock, std::try_to_lock);
-    return lock && d.drawn_size == size ? d.drawn : QImage();
+    const std::unique_lock lock(d.mutex, std::try_to_lock);
+    const QImage* kept = lock ? d.kept(size) : nullptr;
+    return kept ? *kept : QImage();
 }
 
-// Reduced while it decodes when that is all the size needs, so the whole picture is never held.
-QImage Picture::draw(QSize size) const
+Result<Picture> Picture::whole() const
 {
-    const Data& d = *data_;
+    if (!data_ || !data_->reload)
+        return *this;
+    Data& d = *data_;
+    const std::lock_guard lock(d.mutex);
     const QSize natural = pixel_size();
-    if (d.renderer)
-        return d.renderer(size);
-    if (size == natural)
-        return image();
-    const bool reduced = size.width() <= natural.width() && size.height() <= natural.height();
-    if (reduced && d.rows) {
-        picture::BoxScaleSink sink(size);
-        d.rows(sink);
-        return sink.take();
-    }
-    if (reduced)
-        return picture::box_scaled(image(), size);
-    return image().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Result<Source> source = d.current_source(natural);
+    if (!source)
+        return source.kind();
+    const QImage* kept = d.kept(natural);
+    const QImage pixels = kept ? *kept : source->draw(natural, natural);
+    if (pixels.isNull())
+        return ErrorKind::out_of_memory;
+    d.keep(natural, pixels);
+    d.let_go();
+    Picture whole;
+    whole.data_ = std::make_shared<Data>(d.kind, d.width, d.height, Source{pixels, {}, {}, source->file}, Reload{});
+    return whole;
 }
 
 }  // namespace pixolo

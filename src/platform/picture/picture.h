@@ -2,9 +2,16 @@
 // A picture as image controls hold it: a kind, a natural size in twips and immutable pixels
 // shared between every control that shows it, so copying a picture costs nothing. A loaded
 // bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
-// it small, and only the clipboard or a natural-size drawing needs every pixel. A page's
-// pictures are drawn on worker threads, so every call is safe from any thread: what the
-// picture fills in as it is drawn is filled in once, under its own lock.
+// it small, and only the clipboard or a natural-size drawing needs every pixel.
+//
+// A loaded picture holds a copy of its file in memory only until its first drawing; from
+// then on it keeps its drawings, and reads its file again for a size it has not kept or to
+// be made whole. A file that changed or vanished since is that drawing's load failure: the
+// picture never depends on its file staying as it was, and never shows another file's pixels.
+//
+// A page's pictures are drawn on worker threads, so every call is safe from any thread: what
+// the picture fills in or lets go as it is drawn is changed under its own lock, and a size is
+// drawn once, by whichever thread asks first; another asking for it meanwhile waits for it.
 
 #include <QImage>
 #include <cstdint>
@@ -12,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/error.h"
 #include "platform/base/twips.h"
 #include "platform/picture/row_sink.h"
 
@@ -26,39 +34,50 @@ public:
     // Draws a vector picture into an image of the given size.
     using Renderer = std::function<QImage(QSize)>;
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    // Makes a loaded picture again from its file, once it has let go of its copy: the same
+    // picture, or the failure of a file that changed or vanished since it was first read.
+    using Reload = std::function<Result<Picture>()>;
 
     Picture() = default;  // the empty picture
     // A picture of these pixels, whose natural size is one pixel per 15 twips.
     static Picture from_image(QImage image, PictureKind kind = PictureKind::bitmap);
-    // A picture of `pixels` whose rows come from `source` when first needed.
-    static Picture from_rows(QSize pixels, PictureKind kind, RowSource source);
-    // A vector picture of this natural size in twips, drawn afresh at every size asked for;
-    // `file` is the metafile it is drawn from, kept for programs that take the metafile itself.
-    static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {});
+    // A picture of `pixels` whose rows come from `source` when first needed. With `reload`,
+    // `source` is let go once the picture has been drawn.
+    static Picture from_rows(QSize pixels, PictureKind kind, RowSource source, Reload reload = {});
+    // A vector picture of this natural size in twips, drawn at every size asked for; `file` is
+    // the metafile it is drawn from, kept for programs that take the metafile itself. With
+    // `reload`, both are let go once the picture has been drawn.
+    static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {}, Reload reload = {});
 
     PictureKind kind() const;
     bool empty() const { return !data_; }
     Twips natural_width() const;
     Twips natural_height() const;
-    // The file a vector picture was drawn from, as it was read; null for every other picture.
-    const Bytes& metafile_bytes() const;
-    // The pixels at natural size (ARGB32 premultiplied); a null image for the empty picture.
-    const QImage& image() const;
+    // The file a vector picture is drawn from, while it holds it (a whole picture always
+    // does); null for every other picture.
+    Bytes metafile_bytes() const;
+    // The pixels at natural size (ARGB32 premultiplied), kept as a drawing; a null image for
+    // the empty picture or one that cannot be drawn.
+    QImage image() const;
     // The picture drawn into `size` pixels, as an image that stretches shows it: an
-    // area-averaged reduction, a smooth enlargement, or a vector drawing. The last size
-    // drawn is kept, so a repaint neither decodes nor rescales; a second thread asking for
-    // the size being drawn waits for that drawing instead of making its own.
+    // area-averaged reduction, a smooth enlargement, or a vector drawing. The last few sizes
+    // drawn are kept, so a repaint neither decodes nor rescales and a metafile is drawn once
+    // a size. A null image when it cannot be drawn: its file, read again, changed or vanished.
     QImage drawn(QSize size) const;
-    // The drawing at `size` if it costs no decode, render or wait: the one kept from before,
-    // or a scale of pixels the picture was made from. A null image otherwise.
+    // The drawing at `size` if it costs no decode, render, file read or wait: the one kept
+    // from before, or a scale of pixels the picture was made from. A null image otherwise.
     QImage drawn_if_ready(QSize size) const;
+    // The picture on its own, needing no file: this picture when it needs none, else one of
+    // its pixels at natural size and, for a metafile, the file's bytes, read again if the
+    // picture let them go. The load failure (other) when its file changed or vanished since.
+    Result<Picture> whole() const;
 
     friend bool operator==(const Picture& a, const Picture& b) { return a.data_ == b.data_; }
 
 private:
+    struct Source;
     struct Data;
     QSize pixel_size() const;
-    QImage draw(QSize size) const;
     std::shared_ptr<Data> data_;
 };
 

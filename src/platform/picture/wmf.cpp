@@ -15,12 +15,6 @@ namespace {
 
 using namespace wmf;
 
-bool starts_placeable(Bytes data)
-{
-    ByteReader reader(data);
-    return reader.u32() == placeable_key && !reader.failed();
-}
-
 // 2.3.2.2 META_HEADER: Type, HeaderSize, Version, Size (two words), NumberOfObjects,
 // MaxRecord (two words), NumberOfMembers. Gives the number of objects.
 std::optional<std::uint16_t> read_header(ByteReader& r)
@@ -287,10 +281,16 @@ bool natural_size_fits(const Metafile& metafile, const Limits& limits)
 
 }  // namespace
 
+bool wmf_placeable(Bytes data)
+{
+    ByteReader reader(data);
+    return reader.u32() == placeable_key && !reader.failed();
+}
+
 bool wmf_probe(Bytes data)
 {
     ByteReader reader(data);
-    return starts_placeable(data) || read_header(reader);
+    return wmf_placeable(data) || read_header(reader);
 }
 
 Decoded<Metafile> wmf_parse(Bytes data, const Limits& limits)
@@ -299,7 +299,7 @@ Decoded<Metafile> wmf_parse(Bytes data, const Limits& limits)
         return too_large("larger_than_4_gib");
     ByteReader r(data);
     std::optional<Placeable> placeable;
-    if (starts_placeable(data))
+    if (wmf_placeable(data))
         placeable = read_placeable(r);
     const auto objects = read_header(r);
     if (!objects)

@@ -38,6 +38,8 @@ namespace pixolo::picture {
 // Whether the data starts like a metafile: the placeable key 0x9AC6CDD7, or a plain header
 // (type 1 or 2, a header of 9 words, version 0x0100 or 0x0300).
 bool wmf_probe(Bytes data);
+// Whether it starts with the placeable key, whose header gives the natural size.
+bool wmf_placeable(Bytes data);
 
 struct MetafileRecord {
     std::uint16_t function = 0;  // RecordFunction

@@ -68,7 +68,8 @@ std::unique_ptr<QMimeData> mime_data(const ClipContent& content)
     auto data = std::make_unique<QMimeData>();
     data->setImageData(content.picture.image());
     if (content.kind == ClipKind::metafile) {
-        const auto& bytes = *content.picture.metafile_bytes();
+        const Picture::Bytes file = content.picture.metafile_bytes();
+        const auto& bytes = *file;
         data->setData(QStringLiteral("image/x-wmf"),
                       QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     }

@@ -11,12 +11,11 @@ namespace pixolo {
 
 namespace {
 
-// A metafile goes as itself only when it knows the file it was drawn from.
-std::optional<ClipKind> clip_kind(const Picture& picture, std::int16_t format)
+std::optional<ClipKind> clip_kind(PictureKind kind, std::int16_t format)
 {
-    if (picture.kind() == PictureKind::bitmap && (format == clip_bitmap || format == clip_own_kind))
+    if (kind == PictureKind::bitmap && (format == clip_bitmap || format == clip_own_kind))
         return ClipKind::bitmap;
-    if (picture.kind() == PictureKind::metafile && picture.metafile_bytes() && format == clip_own_kind)
+    if (kind == PictureKind::metafile && format == clip_own_kind)
         return ClipKind::metafile;
     return std::nullopt;
 }
@@ -41,10 +40,17 @@ Result<ClipContent> clip_content(const Picture& picture, std::optional<std::int1
 {
     if (const auto failure = injected_failure(Operation::clipboard))
         return *failure;
-    const auto kind = clip_kind(picture, format.value_or(clip_own_kind));
+    const auto kind = clip_kind(picture.kind(), format.value_or(clip_own_kind));
     if (!kind)
         return ErrorKind::other;
-    return ClipContent{*kind, picture, std::move(source_path)};
+    // What is put outlives the file: another program may paste it after the file is gone.
+    const Result<Picture> whole = picture.whole();
+    if (!whole)
+        return whole.kind();
+    // A metafile goes as itself only when it knows the file it was drawn from.
+    if (*kind == ClipKind::metafile && !whole->metafile_bytes())
+        return ErrorKind::other;
+    return ClipContent{*kind, *whole, std::move(source_path)};
 }
 
 Result<Picture> rendered_image(const Control& box)
@@ -54,12 +60,15 @@ Result<Picture> rendered_image(const Control& box)
         return ErrorKind::other;
     if (!picture::fits_limits(width, height, picture::default_limits))
         return ErrorKind::out_of_memory;
+    const Result<Picture> whole = box.Picture().whole();
+    if (!whole)
+        return whole.kind();
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         return ErrorKind::out_of_memory;
     image.fill(background_of(box.BackColor));
     QPainter painter(&image);
-    painter.drawImage(0, 0, box.Picture().image());
+    painter.drawImage(0, 0, whole->image());
     painter.end();
     return Picture::from_image(std::move(image));
 }

@@ -1,0 +1,199 @@
+// A loaded picture and its file, through the real file system: the picture is drawn from its
+// own copy of the file whatever the file goes through afterwards; once drawn it lets the copy
+// go and reads the file again only for a size it has not kept or to be made whole, and a file
+// that changed or vanished since is a load failure. A bitmap beyond the limits is refused from
+// its first bytes.
+
+#include "platform/picture/load.h"
+
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "encode/bmp_encoder.h"
+#include "encode/ico_encoder.h"
+#include "encode/wmf_encoder.h"
+#include "platform/base/posix.h"
+
+namespace pixolo {
+namespace {
+
+const QSize cell(37, 29);
+const QSize other_size(50, 40);
+
+struct FileCase {
+    const char* name;
+    encode::Encoded bytes;
+};
+
+std::vector<FileCase> picture_files()
+{
+    return {
+        {"bitmap", encode::encode_test_bmp("bmp24", 120, 90)},
+        {"run-length bitmap", encode::encode_test_bmp("rle8", 120, 90)},
+        {"metafile", encode::encode_test_wmf(120, 90)},
+        {"icon", encode::encode_test_ico(48, 48)},
+    };
+}
+
+void write_file(const std::string& path, const encode::Encoded& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Written a while ago, as a user's pictures are: a change now moves its times.
+void write_old_file(const std::string& path, const encode::Encoded& bytes)
+{
+    write_file(path, bytes);
+    const timespec long_ago[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
+}
+
+// What another program may do to a file behind ours.
+struct Change {
+    const char* name;
+    void (*apply)(const std::string& path, const encode::Encoded& bytes);
+};
+
+const Change changes[] = {
+    {"truncated to nothing", [](const std::string& path, const encode::Encoded&) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }},
+    {"rewritten in place, as long as it was",
+     [](const std::string& path, const encode::Encoded& bytes) {
+         encode::Encoded other = bytes;
+         for (std::size_t i = other.size() / 2; i < other.size(); ++i)
+             other[i] ^= 0xFF;
+         const Descriptor file(open(path.c_str(), O_WRONLY));
+         ASSERT_TRUE(write_all(file.get(), std::string_view(reinterpret_cast<const char*>(other.data()), other.size())));
+     }},
+    {"replaced by another file",
+     [](const std::string& path, const encode::Encoded&) {
+         write_file(path + ".new", encode::encode_test_bmp("bmp8", 120, 90));
+         ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+     }},
+    {"removed", [](const std::string& path, const encode::Encoded&) { ASSERT_EQ(unlink(path.c_str()), 0); }},
+};
+
+class LoadedPicture : public ::testing::Test {
+protected:
+    std::string path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    // The file written, and the same bytes decoded from memory, which no file can reach.
+    std::pair<std::string, Picture> file_and_reference(const FileCase& file)
+    {
+        const std::string at = path("PICTURE");
+        write_old_file(at, file.bytes);
+        const auto reference = decode_picture(file.bytes);
+        EXPECT_TRUE(reference);
+        return {at, *reference};
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(LoadedPicture, IsDrawnFromItsOwnCopyWhateverBecomesOfItsFile)
+{
+    for (const FileCase& file : picture_files())
+        for (const Change& change : changes)
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(std::string(file.name) + ", " + change.name + (whole ? ", made whole" : ", drawn"));
+                const auto [at, reference] = file_and_reference(file);
+                const auto picture = read_picture(at);
+                ASSERT_TRUE(picture);
+                change.apply(at, file.bytes);
+                if (!whole) {
+                    EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
+                    continue;
+                }
+                const Result<Picture> made = picture->whole();
+                ASSERT_TRUE(made);
+                EXPECT_EQ(made->image(), reference.image());
+                EXPECT_EQ(made->metafile_bytes() != nullptr, file.name == std::string("metafile"));
+            }
+}
+
+TEST_F(LoadedPicture, OnceDrawnKeepsItsDrawingButCannotReadAChangedFileAgain)
+{
+    for (const FileCase& file : picture_files())
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(file.name) + ", " + change.name);
+            const auto [at, reference] = file_and_reference(file);
+            const auto picture = read_picture(at);
+            ASSERT_TRUE(picture);
+            const QImage shown = picture->drawn(cell);
+            EXPECT_EQ(picture->metafile_bytes(), nullptr) << "the copy is let go once drawn";
+            change.apply(at, file.bytes);
+            EXPECT_EQ(picture->drawn(cell), shown);
+            EXPECT_TRUE(picture->drawn(other_size).isNull());
+            const Result<Picture> made = picture->whole();
+            ASSERT_FALSE(made);
+            EXPECT_EQ(made.kind(), ErrorKind::other);
+        }
+}
+
+TEST_F(LoadedPicture, OnceDrawnReadsItsUnchangedFileAgain)
+{
+    for (const FileCase& file : picture_files()) {
+        SCOPED_TRACE(file.name);
+        const auto [at, reference] = file_and_reference(file);
+        const auto picture = read_picture(at);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
+        EXPECT_EQ(picture->drawn(other_size), reference.drawn(other_size));
+        const Result<Picture> made = picture->whole();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->image(), reference.image());
+        if (const Picture::Bytes bytes = made->metafile_bytes()) {
+            EXPECT_EQ(*bytes, file.bytes);
+        }
+        EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
+    }
+}
+
+// How many of the file's pages the page cache holds: what reading or mapping it brought in.
+std::size_t cached_pages(const std::string& path, std::size_t size)
+{
+    const Descriptor file(open(path.c_str(), O_RDONLY));
+    void* address = mmap(nullptr, size, PROT_READ, MAP_SHARED, file.get(), 0);
+    if (address == MAP_FAILED)
+        return SIZE_MAX;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    const bool known = mincore(address, size, resident.data()) == 0;
+    munmap(address, size);
+    std::size_t count = 0;
+    for (const unsigned char flags : resident)
+        count += flags & 1;
+    return known ? count : SIZE_MAX;
+}
+
+// 54 bytes of header for a picture of 30000 x 30000, then a hole to 1 GiB: nothing past the
+// first bytes is read, so the refusal costs neither the time nor the memory of a gigabyte.
+TEST_F(LoadedPicture, BitmapBeyondTheLimitsIsRefusedFromItsFirstBytes)
+{
+    const std::string at = path("HUGE.BMP");
+    encode::BmpFields fields;
+    fields.width = fields.height = 30000;
+    write_file(at, encode::write_bmp(fields));
+    const std::size_t size = std::size_t{1} << 30;
+    ASSERT_EQ(truncate(at.c_str(), off_t(size)), 0);
+    const std::size_t before = cached_pages(at, size);
+
+    const auto picture = read_picture(at);
+    ASSERT_FALSE(picture);
+    EXPECT_TRUE(picture.failure().beyond_limits);
+    EXPECT_EQ(picture.failure().reason, "picture_beyond_limits");
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    EXPECT_LE(cached_pages(at, size) - before, (64u << 10) / page);
+}
+
+}  // namespace
+}  // namespace pixolo
