@@ -128,6 +128,9 @@ public:
     virtual void offset_clip(QPointF offset) = 0;
     virtual void save() = 0;
     virtual void restore() = 0;
+
+    // Whether it draws nothing more, whatever it is given: the player stops there.
+    virtual bool exhausted() const { return false; }
 };
 
 }  // namespace pixolo::picture

@@ -18,6 +18,7 @@ struct Limits {
     std::size_t max_array_entries = 512;           // bitmaps of one OS/2 bitmap array
     std::size_t max_metafile_objects = 4096;       // the object table of a metafile
     std::size_t max_metafile_records = 1u << 20;   // records played from one metafile
+    std::uint64_t max_metafile_work = 64u << 20;   // one drawing of a metafile (budget_canvas.h)
     std::size_t max_save_depth = 64;               // SaveDC nesting
 };
 

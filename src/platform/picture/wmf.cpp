@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 
+#include "platform/picture/budget_canvas.h"
 #include "platform/picture/painter_canvas.h"
 #include "platform/picture/wmf_player.h"
 
@@ -324,7 +325,8 @@ void wmf_play(const Metafile& metafile, Canvas& canvas, const QRectF& target, co
         target.isEmpty())
         return;
     const Placement placement{metafile.frame, metafile.start_window, metafile.units_per_inch, target};
-    play_records(*metafile.bytes, *metafile.records, metafile.object_slots, placement, limits, canvas);
+    BudgetCanvas budget(canvas, target, limits.max_metafile_work);
+    play_records(*metafile.bytes, *metafile.records, metafile.object_slots, placement, limits, budget);
 }
 
 QImage wmf_render(const Metafile& metafile, QSize size)

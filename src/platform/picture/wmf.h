@@ -80,7 +80,8 @@ struct Metafile {
 Decoded<Metafile> wmf_parse(Bytes data, const Limits& limits);
 
 // Plays the records onto the canvas with the metafile's frame filling target (device
-// pixels). The canvas is left in the clip and save state it was given.
+// pixels), until they end or their drawing has cost Limits::max_metafile_work: the picture
+// is then shown as far as it got. The canvas is left in the clip and save state it was given.
 void wmf_play(const Metafile& metafile, Canvas& canvas, const QRectF& target, const Limits& limits);
 
 // The metafile drawn at that size: ARGB32 premultiplied, on a transparent background. A null

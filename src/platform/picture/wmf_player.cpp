@@ -310,6 +310,8 @@ void play_records(Bytes data, std::span<const MetafileRecord> records, std::size
     Player player(placement, std::min(object_slots, limits.max_metafile_objects), limits, canvas);
     ByteReader reader(data);
     for (const MetafileRecord& record : records.first(std::min(records.size(), limits.max_metafile_records))) {
+        if (canvas.exhausted())
+            return;
         reader.seek(record.offset);
         const Bytes params = reader.bytes(record.size);
         if (reader.failed())
