@@ -74,6 +74,17 @@ std::string busy_metafile()
     return write_fixture("busy.wmf", writer.placeable({0, 0, 6000, 4000}, 1440));
 }
 
+// 14 MB of ellipses filling the frame, just under the record cap: drawn as far as the budget
+// of drawing work goes.
+std::string million_ellipses()
+{
+    encode::WmfWriter writer;
+    writer.window(0, 0, 6000, 4000);
+    for (std::size_t i = 0; i + 16 < picture::default_limits.max_metafile_records; ++i)
+        writer.box_record(picture::wmf::META_ELLIPSE, {0, 0, 6000, 4000});
+    return write_fixture("ellipses.wmf", writer.placeable({0, 0, 6000, 4000}, 1440));
+}
+
 std::vector<std::string> forty_icons()
 {
     std::vector<std::string> paths;
@@ -157,6 +168,7 @@ int main(int argc, char** argv)
                   [] { return one(bitmap(BmpKind::bmp24, 1600, 1200)); });
     register_case("forty_icons", forty_icons);
     register_case("wmf_3000_records", [] { return std::vector{busy_metafile()}; });
+    register_case("wmf_million_ellipses", [] { return std::vector{million_ellipses()}; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
