@@ -176,7 +176,8 @@ std::size_t cached_pages(const std::string& path, std::size_t size)
 }
 
 // 54 bytes of header for a picture of 30000 x 30000, then a hole to 1 GiB: nothing past the
-// first bytes is read, so the refusal costs neither the time nor the memory of a gigabyte.
+// first bytes is read or mapped, so the refusal costs neither the time nor the memory of a
+// gigabyte. The page cache tells what was brought in, by reads and mappings alike.
 TEST_F(LoadedPicture, BitmapBeyondTheLimitsIsRefusedFromItsFirstBytes)
 {
     const std::string at = path("HUGE.BMP");
@@ -191,8 +192,9 @@ TEST_F(LoadedPicture, BitmapBeyondTheLimitsIsRefusedFromItsFirstBytes)
     ASSERT_FALSE(picture);
     EXPECT_TRUE(picture.failure().beyond_limits);
     EXPECT_EQ(picture.failure().reason, "picture_beyond_limits");
+    // The first 64 KiB, and what the kernel may read ahead of them: nowhere near a gigabyte.
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    EXPECT_LE(cached_pages(at, size) - before, (64u << 10) / page);
+    EXPECT_LE(cached_pages(at, size) - before, (1u << 20) / page);
 }
 
 }  // namespace
