@@ -217,7 +217,8 @@ TEST_F(ClipboardCopy, AShownPictureWhoseFileChangedSinceCannotBeCopied)
             if (!change.apply) {
                 EXPECT_FALSE(answerer.answered());
                 ASSERT_TRUE(data && data->hasImage());
-                EXPECT_EQ(clipboard.image().size(), shown.view == icon_view ? QSize(32, 32) : file.picture.image().size());
+                const QSize natural = file.picture.image().size();
+                EXPECT_EQ(clipboard.image().size(), shown.view == icon_view ? QSize(32, 32) : natural);
                 continue;
             }
             EXPECT_TRUE(answerer.answered());

@@ -65,14 +65,16 @@ struct Change {
 };
 
 const Change changes[] = {
-    {"truncated to nothing", [](const std::string& path, const encode::Encoded&) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }},
+    {"truncated to nothing",
+     [](const std::string& path, const encode::Encoded&) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }},
     {"rewritten in place, as long as it was",
      [](const std::string& path, const encode::Encoded& bytes) {
          encode::Encoded other = bytes;
          for (std::size_t i = other.size() / 2; i < other.size(); ++i)
              other[i] ^= 0xFF;
          const Descriptor file(open(path.c_str(), O_WRONLY));
-         ASSERT_TRUE(write_all(file.get(), std::string_view(reinterpret_cast<const char*>(other.data()), other.size())));
+         const std::string_view text(reinterpret_cast<const char*>(other.data()), other.size());
+         ASSERT_TRUE(write_all(file.get(), text));
      }},
     {"replaced by another file",
      [](const std::string& path, const encode::Encoded&) {
