@@ -2,9 +2,10 @@
 # Copies a metafile and a bitmap to the clipboard with the real program on a virtual X
 # server without a window manager, through its menu as a user would, and reads the
 # clipboard back with xclip while the program, which serves it, still runs: the forms it
-# offers, the metafile's own bytes, the pictures' sizes and the file itself. Then, with a
-# clipboard manager running, it ends the program through Exit and reads the bitmap back
-# from the manager.
+# offers, the metafile's own bytes, the pictures' sizes and the file itself. A third picture,
+# emptied by another program after its page was drawn, cannot be copied: the copy's box, and
+# the program goes on. Then, with a clipboard manager running, it ends the program through
+# Exit and reads the bitmap back from the manager.
 #
 #   clipboard.sh PIXOLO SAMPLES_TOOL PICTURE_TOOL
 set -euo pipefail
@@ -25,12 +26,13 @@ require xdotool xclip identify cmp awk xfsettingsd dbus-daemon python3
 start_x_server "$screen"
 seen=""  # what the last look at the clipboard found, for the failure message
 
-# --- the folder: a metafile listed first, a bitmap second ---
+# --- the folder: a metafile listed first, a bitmap second, another bitmap third ---
 
 mkdir -p "$folder"
 "$samples_tool" "$samples" || fail "the samples tool failed"
-readonly metafile=SIGN.WMF bitmap=SUNSET.BMP
+readonly metafile=SIGN.WMF bitmap=SUNSET.BMP emptied=WAVES.BMP
 cp "$samples/$metafile" "$samples/$bitmap" "$folder/"
+cp "$samples/GLOW32.BMP" "$folder/$emptied"
 # "ok KIND WxH" for a picture the program can show.
 natural_size() { "$picture_tool" "$1" 2>/dev/null | awk '$1 == "ok" { print $3 }'; }
 metafile_size="$(natural_size "$folder/$metafile")"
@@ -123,6 +125,20 @@ expect_file_pasted "$bitmap"
 
 kill -0 "$program" 2>/dev/null || fail "the program ended"
 
+# --- a picture whose file was emptied after its page was drawn: the copy reads it again ---
+
+click_picture_cell 2
+truncate -s 0 "$folder/$emptied"
+open_file_menu
+xdotool key Down Return  # the box comes up as the menu folds
+eventually shown "画像フォーマットエラー" || fail "copying $emptied, emptied since it was drawn, showed no box"
+xdotool key Return
+eventually gone "画像フォーマットエラー" || fail "the copy's box stayed"
+kill -0 "$program" 2>/dev/null || fail "the program ended copying $emptied, emptied since it was drawn"
+click_picture_cell 1
+copy_to_clipboard
+eventually offering image/png image/bmp text/uri-list || fail "copying $bitmap again offers: $(echo $seen)"
+
 # --- after the program: what it handed to the clipboard manager on its way out ---
 
 start_clipboard_manager
@@ -136,4 +152,5 @@ program=""
 eventually offering image/png image/bmp || fail "after the program, the clipboard offers: $(echo $seen)"
 expect_picture_pasted image/png "$bitmap_size"
 expect_picture_pasted image/bmp "$bitmap_size"
-echo "e2e/clipboard: $metafile and $bitmap pasted back in every form offered, $bitmap after the program ended"
+echo "e2e/clipboard: $metafile and $bitmap pasted back in every form offered, $bitmap after the program ended;" \
+    "$emptied, emptied since it was drawn, refused with the copy's box"
