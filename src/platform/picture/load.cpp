@@ -186,28 +186,6 @@ Picture::Reload reload_from(const std::string& path, const Limits& limits, const
     };
 }
 
-// A bitmap larger than its first bytes, whose headers there say what it is: a picture of that
-// size that reads its file when first drawn, on whichever thread draws it, so that loading a
-// page reads only headers. Nothing when the first bytes do not decide, and the whole file must
-// be read to know (a small file, no bitmap, headers that point past the first bytes).
-std::optional<Decoded<Picture>> bitmap_by_head(const std::string& path, const Limits& limits)
-{
-    const auto opened = open_regular_file(path);
-    if (!opened || static_cast<std::size_t>(opened->status.st_size) <= head_bytes ||
-        static_cast<std::size_t>(opened->status.st_size) > limits.max_file_bytes)
-        return std::nullopt;
-    std::vector<std::uint8_t> head(head_bytes);
-    if (!read_at(opened->descriptor.get(), head.data(), 0, head.size()) || !bmp_probe(head))
-        return std::nullopt;
-    const auto info = bmp_read_info(head, limits);
-    if (!info && info.failure().beyond_limits)
-        return info.failure();
-    if (!info)
-        return std::nullopt;
-    return Picture::from_rows(QSize(info->width, info->height), PictureKind::bitmap, {},
-                              reload_from(path, limits, FileStamp(opened->status)));
-}
-
 }  // namespace
 
 Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& limits)
@@ -218,8 +196,6 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
 
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
-    if (auto picture = bitmap_by_head(path, limits))
-        return std::move(*picture);
     const auto copy = copy_file(path, limits);
     if (!copy)
         return copy.failure();

@@ -4,9 +4,9 @@
 // bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
 // it small, and only the clipboard or a natural-size drawing needs every pixel.
 //
-// A loaded picture holds a copy of its file in memory only until its first drawing (a large
-// bitmap takes it at that drawing); from then on it keeps its drawings, and reads its file
-// again for a size it has not kept or to be made whole. A file that changed or vanished since is that drawing's load failure: the
+// A loaded picture holds a copy of its file in memory only until its first drawing; from
+// then on it keeps its drawings, and reads its file again for a size it has not kept or to
+// be made whole. A file that changed or vanished since is that drawing's load failure: the
 // picture never depends on its file staying as it was, and never shows another file's pixels.
 //
 // A page's pictures are drawn on worker threads, so every call is safe from any thread: what

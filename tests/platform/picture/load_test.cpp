@@ -1,6 +1,5 @@
 // A loaded picture and its file, through the real file system: the picture is drawn from its
-// own copy of the file whatever the file goes through afterwards (a bitmap larger than its
-// first bytes takes that copy when first drawn); once drawn it lets the copy
+// own copy of the file whatever the file goes through afterwards; once drawn it lets the copy
 // go and reads the file again only for a size it has not kept or to be made whole, and a file
 // that changed or vanished since is a load failure. A bitmap beyond the limits is refused from
 // its first bytes.
@@ -158,35 +157,6 @@ TEST_F(LoadedPicture, OnceDrawnReadsItsUnchangedFileAgain)
             EXPECT_EQ(*bytes, file.bytes);
         }
         EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
-    }
-}
-
-// A bitmap larger than its first bytes is loaded from its headers and read whole only when
-// first drawn, on whichever thread draws it: loading a page reads headers only. Drawn, it
-// equals the bitmap decoded from memory; a file changed between loading and that first
-// drawing is that drawing's load failure, as any later read of a changed file is.
-TEST_F(LoadedPicture, ALargeBitmapIsReadWhenFirstDrawn)
-{
-    const FileCase large{"large bitmap", encode::encode_test_bmp("bmp24", 300, 200)};
-    ASSERT_GT(large.bytes.size(), std::size_t{64} << 10);
-    {
-        const auto [at, reference] = file_and_reference(large);
-        const auto picture = read_picture(at);
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->natural_width(), 300 * 15);
-        EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
-        EXPECT_EQ(picture->whole()->image(), reference.image());
-    }
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        const auto [at, reference] = file_and_reference(large);
-        const auto picture = read_picture(at);
-        ASSERT_TRUE(picture);
-        change.apply(at, large.bytes);
-        EXPECT_TRUE(picture->drawn(cell).isNull());
-        const Result<Picture> made = picture->whole();
-        ASSERT_FALSE(made);
-        EXPECT_EQ(made.kind(), ErrorKind::other);
     }
 }
 
