@@ -1,11 +1,13 @@
 #include "platform/picture/load.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
@@ -48,11 +50,6 @@ struct FileStamp {
         return a.device == b.device && a.inode == b.inode && a.size == b.size && same(a.modified, b.modified) &&
                same(a.changed, b.changed);
     }
-};
-
-struct FileCopy {
-    Source source;
-    FileStamp stamp;
 };
 
 // A bitmap's headers, and a placeable metafile's bounding box, lie in its first bytes. An
@@ -104,34 +101,59 @@ bool read_at(int fd, std::uint8_t* into, std::size_t offset, std::size_t count)
     return true;
 }
 
-// The file copied into memory: its first bytes, which may already refuse it, then the rest. A
-// file that changes while it is read is refused.
-Decoded<FileCopy> copy_file(const std::string& path, const Limits& limits)
+// A regular file open for reading, and its first bytes: the head, which may already refuse it.
+struct Head {
+    RegularFile file;
+    std::vector<std::uint8_t> bytes;
+
+    std::size_t file_size() const { return static_cast<std::size_t>(file.status.st_size); }
+    FileStamp stamp() const { return FileStamp(file.status); }
+};
+
+Decoded<Head> read_head(const std::string& path, const Limits& limits)
 {
     bool not_regular = false;
-    const auto opened = open_regular_file(path, &not_regular);
+    auto opened = open_regular_file(path, &not_regular);
     if (!opened)
         return refused(not_regular ? "not_a_regular_file" : "cannot_open_file");
-    const int file = opened->descriptor.get();
-    const struct stat& before = opened->status;
-    const auto size = static_cast<std::size_t>(before.st_size);
-    if (size > limits.max_file_bytes)
+    Head head{std::move(*opened), {}};
+    if (head.file_size() > limits.max_file_bytes)
         return too_large("file_beyond_limits");
-    if (size == 0)
+    if (head.file_size() == 0)
         return refused("empty_file");
-    const std::size_t head = std::min(size, head_bytes);
+    head.bytes.resize(std::min(head.file_size(), head_bytes));
+    if (!read_at(head.file.descriptor.get(), head.bytes.data(), 0, head.bytes.size()))
+        return refused("cannot_read_file");
+    if (const auto failure = beyond_limits_by_head(head.bytes, limits))
+        return *failure;
+    return head;
+}
+
+// The whole file, its head and then the rest, copied into memory of our own. A file that
+// changes while it is read is refused.
+Decoded<Source> read_whole(const Head& head)
+{
+    const std::size_t size = head.file_size(), read = head.bytes.size();
     const auto memory = file_memory(size);
     if (!memory)
         return too_large("no_memory_for_the_file");
-    if (!read_at(file, memory.get(), 0, head))
-        return refused("cannot_read_file");
-    if (const auto failure = beyond_limits_by_head(Bytes(memory.get(), head), limits))
-        return *failure;
+    std::copy(head.bytes.begin(), head.bytes.end(), memory.get());
     struct stat after {};
-    if (!read_at(file, memory.get() + head, head, size - head) || fstat(file, &after) != 0 ||
-        !(FileStamp(after) == FileStamp(before)))
+    const int fd = head.file.descriptor.get();
+    if (!read_at(fd, memory.get() + read, read, size - read) || fstat(fd, &after) != 0 ||
+        !(FileStamp(after) == head.stamp()))
         return refused("file_changed_while_read");
-    return FileCopy{{Bytes(memory.get(), size), memory}, FileStamp(before)};
+    return Source{Bytes(memory.get(), size), memory};
+}
+
+// The size of a bitmap that its head describes soundly but does not hold whole: it can be
+// drawn without being read now.
+std::optional<QSize> bitmap_described_by_head(const Head& head, const Limits& limits)
+{
+    if (head.bytes.size() == head.file_size() || !bmp_probe(head.bytes))
+        return std::nullopt;
+    const auto info = bmp_read_info(head.bytes, limits);
+    return info ? std::optional(QSize(info->width, info->height)) : std::nullopt;
 }
 
 template <class ReadInfo, class Decode>
@@ -176,10 +198,13 @@ Decoded<Picture> decode_source(const Source& source, const Limits& limits, Pictu
 Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp)
 {
     return [path, limits, stamp]() -> Result<Picture> {
-        const auto copy = copy_file(path, limits);
-        if (!copy || !(copy->stamp == stamp))
+        const auto head = read_head(path, limits);
+        if (!head || !(head->stamp() == stamp))
             return ErrorKind::other;
-        const auto picture = decode_source(copy->source, limits);
+        const auto source = read_whole(*head);
+        if (!source)
+            return ErrorKind::other;
+        const auto picture = decode_source(*source, limits);
         if (!picture)
             return picture.failure().kind();
         return *picture;
@@ -194,12 +219,20 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
     return decode_source({Bytes(*bytes), bytes}, limits);
 }
 
+// A bitmap whose head describes it is not read further until it is drawn, on the drawing's
+// own thread; anything else is read whole now, as what it is cannot be known before.
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
-    const auto copy = copy_file(path, limits);
-    if (!copy)
-        return copy.failure();
-    return decode_source(copy->source, limits, reload_from(path, limits, copy->stamp));
+    const auto head = read_head(path, limits);
+    if (!head)
+        return head.failure();
+    Picture::Reload reload = reload_from(path, limits, head->stamp());
+    if (const auto pixels = bitmap_described_by_head(*head, limits))
+        return Picture::from_file(*pixels, PictureKind::bitmap, std::move(reload));
+    const auto source = read_whole(*head);
+    if (!source)
+        return source.failure();
+    return decode_source(*source, limits, std::move(reload));
 }
 
 Result<Picture> load_picture(const std::string& path)

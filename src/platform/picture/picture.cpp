@@ -148,6 +148,14 @@ Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Byt
     return picture;
 }
 
+Picture Picture::from_file(QSize pixels, PictureKind kind, Reload reload)
+{
+    Picture picture;
+    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()),
+                                           Source{}, std::move(reload));
+    return picture;
+}
+
 PictureKind Picture::kind() const { return data_ ? data_->kind : PictureKind::none; }
 Twips Picture::natural_width() const { return data_ ? data_->width : 0; }
 Twips Picture::natural_height() const { return data_ ? data_->height : 0; }

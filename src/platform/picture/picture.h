@@ -4,10 +4,13 @@
 // bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
 // it small, and only the clipboard or a natural-size drawing needs every pixel.
 //
-// A loaded picture holds a copy of its file in memory only until its first drawing; from
-// then on it keeps its drawings, and reads its file again for a size it has not kept or to
-// be made whole. A file that changed or vanished since is that drawing's load failure: the
-// picture never depends on its file staying as it was, and never shows another file's pixels.
+// A loaded picture never keeps its file open or mapped. What its load had to read whole (an
+// icon, a metafile, any small file) it holds in memory of its own until its first drawing; a
+// larger bitmap, which its headers describe, is read only when first drawn, on the thread that
+// draws it. Once drawn it keeps its drawings, and reads its file again for a size it has not
+// kept or to be made whole. A file that changed or vanished since it was loaded is that
+// drawing's load failure: the picture never depends on its file staying as it was, and never
+// shows another file's pixels.
 //
 // A page's pictures are drawn on worker threads, so every call is safe from any thread: what
 // the picture fills in or lets go as it is drawn is changed under its own lock, and a size is
@@ -48,6 +51,9 @@ public:
     // the metafile it is drawn from, kept for programs that take the metafile itself. With
     // `reload`, both are let go once the picture has been drawn.
     static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {}, Reload reload = {});
+    // A picture of `pixels` whose headers have been read but nothing it is drawn from: each
+    // drawing it has not kept, the first among them, makes it again with `reload`.
+    static Picture from_file(QSize pixels, PictureKind kind, Reload reload);
 
     PictureKind kind() const;
     bool empty() const { return !data_; }

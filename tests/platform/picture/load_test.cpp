@@ -1,8 +1,8 @@
-// A loaded picture and its file, through the real file system: the picture is drawn from its
-// own copy of the file whatever the file goes through afterwards; once drawn it lets the copy
-// go and reads the file again only for a size it has not kept or to be made whole, and a file
-// that changed or vanished since is a load failure. A bitmap beyond the limits is refused from
-// its first bytes.
+// A loaded picture and its file, through the real file system: what the load read whole is
+// drawn from the picture's own copy whatever the file goes through afterwards, and a bitmap
+// that its first bytes describe is read when drawn; once drawn, a picture reads the file again
+// only for a size it has not kept or to be made whole. A file that changed or vanished since
+// it was loaded is a load failure. A bitmap beyond the limits is refused from its first bytes.
 
 #include "platform/picture/load.h"
 
@@ -32,15 +32,17 @@ const QSize other_size(50, 40);
 struct FileCase {
     const char* name;
     encode::Encoded bytes;
+    bool read_at_load;  // false: read only when drawn
 };
 
 std::vector<FileCase> picture_files()
 {
     return {
-        {"bitmap", encode::encode_test_bmp("bmp24", 120, 90)},
-        {"run-length bitmap", encode::encode_test_bmp("rle8", 120, 90)},
-        {"metafile", encode::encode_test_wmf(120, 90)},
-        {"icon", encode::encode_test_ico(48, 48)},
+        {"bitmap read whole", encode::encode_test_bmp("bmp24", 120, 90), true},
+        {"bitmap larger than its head", encode::encode_test_bmp("bmp24", 300, 200), false},
+        {"run-length bitmap", encode::encode_test_bmp("rle8", 120, 90), true},
+        {"metafile", encode::encode_test_wmf(120, 90), true},
+        {"icon", encode::encode_test_ico(48, 48), true},
     };
 }
 
@@ -101,7 +103,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(LoadedPicture, IsDrawnFromItsOwnCopyWhateverBecomesOfItsFile)
+TEST_F(LoadedPicture, WhatItsLoadReadIsItsOwnWhateverBecomesOfItsFile)
 {
     for (const FileCase& file : picture_files())
         for (const Change& change : changes)
@@ -112,11 +114,15 @@ TEST_F(LoadedPicture, IsDrawnFromItsOwnCopyWhateverBecomesOfItsFile)
                 ASSERT_TRUE(picture);
                 change.apply(at, file.bytes);
                 if (!whole) {
-                    EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
+                    EXPECT_EQ(picture->drawn(cell), file.read_at_load ? reference.drawn(cell) : QImage());
                     continue;
                 }
                 const Result<Picture> made = picture->whole();
-                ASSERT_TRUE(made);
+                ASSERT_EQ(bool(made), file.read_at_load);
+                if (!made) {
+                    EXPECT_EQ(made.kind(), ErrorKind::other);
+                    continue;
+                }
                 EXPECT_EQ(made->image(), reference.image());
                 EXPECT_EQ(made->metafile_bytes() != nullptr, file.name == std::string("metafile"));
             }
