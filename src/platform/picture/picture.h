@@ -37,8 +37,9 @@ public:
     // Draws a vector picture into an image of the given size.
     using Renderer = std::function<QImage(QSize)>;
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
-    // Makes a loaded picture again from its file, once it has let go of its copy: the same
-    // picture, or the failure of a file that changed or vanished since it was first read.
+    // Makes a loaded picture again from its file when it holds nothing to draw from (it let
+    // its copy go, or never read one): the same picture, or the failure of a file that
+    // changed or vanished since it was loaded.
     using Reload = std::function<Result<Picture>()>;
 
     Picture() = default;  // the empty picture
@@ -50,7 +51,8 @@ public:
     // A vector picture of this natural size in twips, drawn at every size asked for; `file` is
     // the metafile it is drawn from, kept for programs that take the metafile itself. With
     // `reload`, both are let go once the picture has been drawn.
-    static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {}, Reload reload = {});
+    static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {},
+                                 Reload reload = {});
     // A picture of `pixels` whose headers have been read but nothing it is drawn from: each
     // drawing it has not kept, the first among them, makes it again with `reload`.
     static Picture from_file(QSize pixels, PictureKind kind, Reload reload);
