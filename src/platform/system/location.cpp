@@ -40,11 +40,10 @@ std::variant<Location, std::string> locate(const std::string& path)
         return last_reason();
     if (S_ISDIR(status.st_mode))
         return listable(path, "");
-    if (!S_ISREG(status.st_mode))
-        return "neither a file nor a folder";
-    // Without O_NONBLOCK a file replaced by a FIFO since the stat would hold the open.
-    if (!Descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)).valid())
-        return last_reason();
+    // Opened as every picture is: a FIFO in the file's place cannot hold the open.
+    bool not_regular = false;
+    if (!open_regular_file(path, &not_regular))
+        return not_regular ? std::string("neither a file nor a folder") : last_reason();
     const fs::path file = fs::absolute(path);
     auto folder = listable(file.parent_path(), file.filename().string());
     if (const auto* reason = std::get_if<std::string>(&folder))

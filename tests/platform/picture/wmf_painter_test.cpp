@@ -7,6 +7,7 @@
 #include "encode/wmf_encoder.h"
 #include "platform/picture/wmf.h"
 #include "platform/picture/wmf_format.h"
+#include "inked.h"
 
 namespace pixolo::picture {
 namespace {
@@ -111,17 +112,6 @@ TEST(WmfPainter, ClipRecordsLimitTheDrawingUntilRestored)
     EXPECT_EQ(image.pixel(2, 2), 0xFFFF0000u) << "after RestoreDC the clip is gone";
 }
 
-// The bounds of what was drawn.
-QRect drawn(const QImage& image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 64)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
 QImage text_at_centre(std::uint16_t align, int escapement)
 {
     WmfWriter writer;
@@ -148,7 +138,7 @@ TEST(WmfPainter, TextIsAlignedAndTurnedAsItsRecordsSay)
          [](const QRect& r) { return r.bottom() < 51 && r.top() < 30 && r.width() < r.height(); }},
     };
     for (const auto& c : cases) {
-        const QRect bounds = drawn(text_at_centre(c.align, c.escapement));
+        const QRect bounds = inked(text_at_centre(c.align, c.escapement));
         EXPECT_FALSE(bounds.isEmpty()) << c.name;
         EXPECT_TRUE(c.placed(bounds)) << c.name << ": drawn in " << bounds.x() << "," << bounds.y() << " "
                                       << bounds.width() << "x" << bounds.height();

@@ -9,6 +9,7 @@
 
 #include "encode/wmf_encoder.h"
 #include "platform/picture/wmf_format.h"
+#include "inked.h"
 #include "wmf_recording_canvas.h"
 
 namespace pixolo::picture {
@@ -155,17 +156,6 @@ TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
         EXPECT_DOUBLE_EQ(metafile->height_twips, std::abs(c.frame.height()) * 1440 / c.units_per_inch) << c.name;
         EXPECT_EQ(metafile->units_per_inch, c.units_per_inch) << c.name;
     }
-}
-
-// The bounds of what is drawn darker than a quarter grey.
-QRect inked(const QImage& image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 64)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 TEST(WmfParse, APlainListingIsAsLargeAsItsText)
