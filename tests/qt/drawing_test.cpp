@@ -38,6 +38,7 @@ struct HeldBitmap {
             sink.begin(size.width(), size.height());
             for (int y = 0; y < size.height(); ++y)
                 sink.row(y, row.data());
+            return true;
         });
     }
 
@@ -126,6 +127,7 @@ TEST_F(PictureWidgetDrawing, DrawsAtTheScreensDevicePixels)
         sink.begin(natural.width(), natural.height());
         for (int y = 0; y < natural.height(); ++y)
             sink.row(y, row.data());
+        return true;
     }));
     widget.drawn();
     DrawingService::instance().wait_until_delivered();

@@ -45,6 +45,23 @@ Result<RegularFile> open_regular_file(const std::string& path, bool* not_regular
     return file;
 }
 
+std::optional<std::size_t> read_at(int fd, void* into, std::size_t count, std::size_t offset)
+{
+    auto* bytes = static_cast<char*>(into);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 Status write_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -3,6 +3,8 @@
 // opened for reading without waiting, writes that go through whole, and the failure kind of a
 // system error.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -39,6 +41,10 @@ struct RegularFile {
 // type is tested on the open descriptor, where the name can no longer change. Fails with the
 // system's error, or with `other` for what is no regular file; `not_regular` then says which.
 Result<RegularFile> open_regular_file(const std::string& path, bool* not_regular = nullptr);
+
+// Reads `count` bytes at `offset`, going on after interruptions and short reads: the number
+// read, fewer only where the file ends, or nothing for an error.
+std::optional<std::size_t> read_at(int fd, void* into, std::size_t count, std::size_t offset);
 
 // Writes every byte, going on after interruptions and short writes.
 Status write_all(int fd, std::string_view bytes);

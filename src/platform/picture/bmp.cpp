@@ -12,6 +12,7 @@
 
 #include "platform/picture/embedded_image.h"
 #include "platform/picture/huffman.h"
+#include "platform/picture/input.h"
 #include "platform/picture/pixel_loops.h"
 #include "platform/picture/rle.h"
 
@@ -355,7 +356,7 @@ struct Layout {
     bool icon = false;
     PaletteTable palette{};
     Masks masks{};
-    Bytes pixels;  // from the pixel data offset to the end of the input
+    Input pixels;  // from the pixel data offset to the end of the data
     std::size_t stride = 0, row_bytes = 0;
     std::size_t mask_offset = 0, mask_stride = 0, mask_row_bytes = 0;  // an icon's AND mask
 };
@@ -390,16 +391,16 @@ int read_palette(Bytes region, std::size_t entry_size, std::size_t count, Palett
 }
 
 // Where the pixels start in the DIB: where the file header says, or right after the palette.
-Decoded<std::size_t> pixel_data_offset(Bytes dib, std::optional<std::size_t> stated,
+Decoded<std::size_t> pixel_data_offset(std::size_t dib_size, std::optional<std::size_t> stated,
     std::size_t palette_start, std::size_t palette_bytes)
 {
     const auto after_palette = checked_add(palette_start, palette_bytes);
-    if (!stated && (!after_palette || *after_palette > dib.size()))
+    if (!stated && (!after_palette || *after_palette > dib_size))
         return refused("palette_larger_than_file");
     const std::size_t offset = stated ? *stated : *after_palette;
     if (offset < palette_start)
         return refused("pixel_data_offset_inside_headers");
-    if (offset >= dib.size())
+    if (offset >= dib_size)
         return refused("pixel_data_offset_past_end");
     return offset;
 }
@@ -408,13 +409,13 @@ constexpr std::uint32_t profile_linked = 0x4C494E4B, profile_embedded = 0x4D4245
 
 // From the pixel data offset to the end of the data, or to a colour profile stored after the
 // pixels (bV5ProfileData): a stream that runs on, or rows the file lacks, are not its bytes.
-Bytes pixel_data(Bytes dib, std::size_t offset, const InfoHeader& header)
+Input pixel_data(const Input& dib, std::size_t offset, const InfoHeader& header)
 {
     const bool has_profile = header.form->header == BmpHeader::v5 &&
                              (header.cs_type == profile_embedded || header.cs_type == profile_linked);
     if (has_profile && header.profile_data > offset && header.profile_data < dib.size())
-        return dib.subspan(offset, header.profile_data - offset);
-    return dib.subspan(offset);
+        return dib.slice(offset, header.profile_data - offset);
+    return dib.slice(offset);
 }
 
 std::optional<std::size_t> padded_row_size(std::size_t width, int bits_per_pixel)
@@ -454,19 +455,19 @@ std::optional<DecodeFailure> set_masks(Layout& layout, Bytes dib, const InfoHead
     return check_masks(layout.masks, layout.info.bits_per_pixel);
 }
 
-std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Bytes dib, const InfoHeader& header,
+std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, const Input& dib, const InfoHeader& header,
     std::optional<std::size_t> stated_offset, const Limits& limits)
 {
     const std::size_t entry_size = header.form->palette_entry_size;
     const std::size_t declared = palette_entries_declared(header);
     const std::size_t start = palette_start(header);
     const auto palette_bytes = checked_mul(declared, entry_size);
-    const auto offset = pixel_data_offset(dib, stated_offset, start, palette_bytes.value_or(SIZE_MAX));
+    const auto offset = pixel_data_offset(dib.size(), stated_offset, start, palette_bytes.value_or(SIZE_MAX));
     if (!offset)
         return offset.failure();
     layout.pixels = pixel_data(dib, *offset, header);
     if (is_indexed(header.bit_count)) {
-        const Bytes region = dib.subspan(start, *offset - start);
+        const Bytes region = dib.head().subspan(start).first(std::min(*offset, dib.head().size()) - start);
         const std::size_t indexable = std::size_t{1} << header.bit_count;
         const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
         layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
@@ -486,7 +487,8 @@ std::optional<DecodeFailure> check_embedded_stream(const Layout& layout)
     const BmpInfo& info = layout.info;
     if (!is_embedded(info.compression))
         return std::nullopt;
-    const auto size = embedded_image_size(layout.pixels, embedded_format(info.compression));
+    Input stream = layout.pixels;
+    const auto size = embedded_image_size(stream.read_all(), embedded_format(info.compression));
     if (!size)
         return refused("embedded_stream_unreadable");
     if (*size != QSize(info.width, info.height))
@@ -496,18 +498,16 @@ std::optional<DecodeFailure> check_embedded_stream(const Layout& layout)
     return std::nullopt;
 }
 
-Decoded<Layout> parse_dib(Bytes dib, std::optional<std::size_t> stated_offset, bool icon, const Limits& limits)
+Decoded<Layout> parse_dib(const Input& dib, std::optional<std::size_t> stated_offset, bool icon, const Limits& limits)
 {
-    const auto header = read_info_header(dib);
+    const auto header = read_info_header(dib.head());
     if (!header)
         return header.failure();
     const auto info = check_header(*header, icon, limits);
     if (!info)
         return info.failure();
-    Layout layout;
-    layout.info = *info;
-    layout.icon = icon;
-    if (auto failure = set_masks(layout, dib, *header))
+    Layout layout{.info = *info, .icon = icon, .pixels = dib};
+    if (auto failure = set_masks(layout, dib.head(), *header))
         return *failure;
     if (auto failure = set_pixels_and_palette(layout, dib, *header, stated_offset, limits))
         return *failure;
@@ -522,19 +522,19 @@ constexpr std::size_t file_header_size = 14;
 
 // BITMAPFILEHEADER, at `at` in the file; bfOffBits counts from the file's start. bfSize is not
 // read: writers get it wrong, and the data's own end is what bounds every read.
-Decoded<Layout> parse_bmp(Bytes file, std::size_t at, const Limits& limits)
+Decoded<Layout> parse_bmp(const Input& file, std::size_t at, const Limits& limits)
 {
-    const Bytes data = file.subspan(std::min(at, file.size()));
-    if (!bmp_probe(data))
+    const Input data = file.slice(at);
+    if (!bmp_probe(data.head()))
         return refused("not_a_bmp_file");
-    ByteReader reader(data);
+    ByteReader reader(data.head());
     reader.skip(10);  // bfType, bfSize, bfReserved1, bfReserved2
     const std::uint32_t offset = reader.u32();
     if (reader.failed())
         return refused("truncated_file_header");
     if (offset < at + file_header_size)
         return refused("pixel_data_offset_inside_headers");
-    return parse_dib(data.subspan(file_header_size), offset - at - file_header_size, false, limits);
+    return parse_dib(data.slice(file_header_size), offset - at - file_header_size, false, limits);
 }
 
 // --- Pixel paths ----------------------------------------------------------------------------
@@ -636,13 +636,12 @@ PixelPath choose_path(const Layout& layout)
     return bits == 32 && byte_masks ? PixelPath::bgra32 : PixelPath::bitfields;
 }
 
-// The next row's pixels, or nothing when the data ends first. A last row without its
-// padding still counts.
-Bytes next_row(ByteReader& reader, std::size_t stride, std::size_t row_bytes)
+// Row i's pixels, counted in the order the data stores them, or nothing when the data ends
+// first. A last row without its padding still counts.
+Bytes stored_row(Input& data, std::size_t start, std::size_t i, std::size_t stride, std::size_t row_bytes)
 {
-    const Bytes row = reader.bytes(row_bytes);
-    reader.skip(stride - row_bytes);
-    return row;
+    const Bytes row = data.read(start + i * stride, row_bytes);
+    return row.size() == row_bytes ? row : Bytes();
 }
 
 std::uint32_t alpha_bits(Bytes row, std::size_t x, std::size_t pixel_size, const Masks& masks)
@@ -656,9 +655,9 @@ std::uint32_t alpha_bits(Bytes row, std::size_t x, std::size_t pixel_size, const
 bool alpha_channel_used(const Layout& layout)
 {
     const std::size_t pixel_size = std::size_t(layout.info.bits_per_pixel / 8);
-    ByteReader reader(layout.pixels);
-    for (int y = 0; y < layout.info.height; ++y) {
-        const Bytes row = next_row(reader, layout.stride, layout.row_bytes);
+    Input pixels = layout.pixels;
+    for (std::size_t i = 0; i < std::size_t(layout.info.height); ++i) {
+        const Bytes row = stored_row(pixels, 0, i, layout.stride, layout.row_bytes);
         for (std::size_t x = 0; x < row.size() / pixel_size; ++x) {
             if (alpha_bits(row, x, pixel_size, layout.masks) != 0)
                 return true;
@@ -714,16 +713,16 @@ void decode_rows(const Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
     const RowDecoder decoder(layout);
-    ByteReader colours(layout.pixels);
-    ByteReader mask(layout.pixels);
-    mask.seek(layout.mask_offset);
+    Input colours = layout.pixels, mask = layout.pixels;  // each reads on its own
     std::vector<Argb> row(std::size_t(info.width));
-    for (int i = 0; i < info.height; ++i) {
-        const Bytes bytes = next_row(colours, layout.stride, layout.row_bytes);
-        const Bytes mask_bits = decoder.masked() ? next_row(mask, layout.mask_stride, layout.mask_row_bytes) : bytes;
+    for (std::size_t i = 0; i < std::size_t(info.height); ++i) {
+        const Bytes bytes = stored_row(colours, 0, i, layout.stride, layout.row_bytes);
+        const Bytes mask_bits =
+            decoder.masked() ? stored_row(mask, layout.mask_offset, i, layout.mask_stride, layout.mask_row_bytes) : bytes;
         if (bytes.empty() || mask_bits.empty())
             return;
-        decoder.deliver(info.top_down ? i : info.height - 1 - i, bytes, mask_bits, row, sink);
+        const int y = int(i);
+        decoder.deliver(info.top_down ? y : info.height - 1 - y, bytes, mask_bits, row, sink);
     }
 }
 
@@ -732,20 +731,31 @@ void decode_rows(const Layout& layout, RowSink& sink)
 void decode_embedded(const Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
-    const QImage image = read_embedded_image(layout.pixels, embedded_format(info.compression));
+    Input stream = layout.pixels;
+    const QImage image = read_embedded_image(stream.read_all(), embedded_format(info.compression));
     if (image.size() != QSize(info.width, info.height))
         return;
     for (int y = 0; y < info.height; ++y)
         sink.row(info.top_down ? y : info.height - 1 - y, reinterpret_cast<const Argb*>(image.constScanLine(y)));
 }
 
+// How far each run reaches is known only by reading the codes before it: they are read whole.
+void decode_runs(const Layout& layout, RowSink& sink)
+{
+    const BmpInfo& info = layout.info;
+    Input stream = layout.pixels;
+    const Bytes codes = stream.read_all();
+    if (is_rle(info.compression))
+        rle_expand(codes, {info.width, info.height, info.bits_per_pixel}, layout.palette, sink);
+    else
+        huffman_expand(codes, {info.width, info.height, layout.palette[0], layout.palette[1]}, sink);
+}
+
 void decode_pixels(const Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
-    if (is_rle(info.compression))
-        rle_expand(layout.pixels, {info.width, info.height, info.bits_per_pixel}, layout.palette, sink);
-    else if (info.compression == BmpCompression::huffman_1d)
-        huffman_expand(layout.pixels, {info.width, info.height, layout.palette[0], layout.palette[1]}, sink);
+    if (is_run_coded(info.compression))
+        decode_runs(layout, sink);
     else if (is_embedded(info.compression))
         decode_embedded(layout, sink);
     else
@@ -779,32 +789,42 @@ bool bmp_probe(Bytes data)
 
 Decoded<BmpInfo> bmp_read_info(Bytes data, const Limits& limits)
 {
-    return bmp_read_info_at(data, 0, limits);
+    return bmp_read_info(Input(data), limits);
 }
 
 Decoded<BmpInfo> bmp_decode(Bytes data, const Limits& limits, RowSink& sink)
 {
-    return bmp_decode_at(data, 0, limits, sink);
+    return bmp_decode(Input(data), limits, sink);
+}
+
+Decoded<BmpInfo> bmp_read_info(const Input& file, const Limits& limits)
+{
+    return info_of(parse_bmp(file, 0, limits));
+}
+
+Decoded<BmpInfo> bmp_decode(const Input& file, const Limits& limits, RowSink& sink)
+{
+    return decode(parse_bmp(file, 0, limits), sink);
 }
 
 Decoded<BmpInfo> bmp_read_info_at(Bytes file, std::size_t at, const Limits& limits)
 {
-    return info_of(parse_bmp(file, at, limits));
+    return info_of(parse_bmp(Input(file), at, limits));
 }
 
 Decoded<BmpInfo> bmp_decode_at(Bytes file, std::size_t at, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_bmp(file, at, limits), sink);
+    return decode(parse_bmp(Input(file), at, limits), sink);
 }
 
 Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits)
 {
-    return info_of(parse_dib(dib, std::nullopt, options.icon, limits));
+    return info_of(parse_dib(Input(dib), std::nullopt, options.icon, limits));
 }
 
 Decoded<BmpInfo> dib_decode(Bytes dib, const DibOptions& options, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_dib(dib, std::nullopt, options.icon, limits), sink);
+    return decode(parse_dib(Input(dib), std::nullopt, options.icon, limits), sink);
 }
 
 }  // namespace pixolo::picture

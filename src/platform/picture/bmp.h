@@ -27,6 +27,7 @@
 
 #include "platform/picture/byte_reader.h"
 #include "platform/picture/decoded.h"
+#include "platform/picture/input.h"
 #include "platform/picture/limits.h"
 #include "platform/picture/row_sink.h"
 
@@ -55,6 +56,10 @@ Decoded<BmpInfo> bmp_read_info(Bytes data, const Limits& limits);
 // Decodes a BMP file: sink.begin(width, height), then its rows with y = 0 at the top, in the
 // order the file stores them. On failure the sink has not been begun.
 Decoded<BmpInfo> bmp_decode(Bytes data, const Limits& limits, RowSink& sink);
+
+// The same for a bitmap file read from `file`, which reads a file's rows a block at a time.
+Decoded<BmpInfo> bmp_read_info(const Input& file, const Limits& limits);
+Decoded<BmpInfo> bmp_decode(const Input& file, const Limits& limits, RowSink& sink);
 
 // The same for a bitmap whose file header stands at `at` in a larger file, its pixel data
 // offset counted from the start of that file, as in OS/2 bitmap arrays.

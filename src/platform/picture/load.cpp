@@ -14,6 +14,7 @@
 #include "platform/picture/bitmap_array.h"
 #include "platform/picture/bmp.h"
 #include "platform/picture/ico.h"
+#include "platform/picture/input.h"
 #include "platform/picture/wmf.h"
 
 namespace pixolo {
@@ -52,9 +53,10 @@ struct FileStamp {
     }
 };
 
-// A bitmap's headers, and a placeable metafile's bounding box, lie in its first bytes. An
-// icon's entries, a bitmap array's bitmaps and a plain metafile's records may lie anywhere, so
-// what they decide is known once the file is read (within Limits::max_file_bytes).
+// A bitmap's headers and palette (1,178 bytes at most), and a placeable metafile's bounding
+// box, lie in its first bytes. An icon's entries, a bitmap array's bitmaps and a plain
+// metafile's records may lie anywhere, so what they decide is known once the file is read
+// (within Limits::max_file_bytes).
 constexpr std::size_t head_bytes = 64 << 10;
 
 // A picture that its first bytes already put beyond the limits.
@@ -85,20 +87,10 @@ std::shared_ptr<std::uint8_t> file_memory(std::size_t size)
     return {static_cast<std::uint8_t*>(address), [size](std::uint8_t* p) { munmap(p, size); }};
 }
 
-// Reads bytes [offset, offset + count) whole; false for an error or a file that ends early.
-bool read_at(int fd, std::uint8_t* into, std::size_t offset, std::size_t count)
+// Bytes [offset, offset + count) whole; false for an error or a file that ends early.
+bool read_exactly(int fd, std::uint8_t* into, std::size_t offset, std::size_t count)
 {
-    while (count > 0) {
-        const ssize_t got = pread(fd, into, count, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        offset += static_cast<std::size_t>(got);
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return read_at(fd, into, count, offset) == count;
 }
 
 // A regular file open for reading, and its first bytes: the head, which may already refuse it.
@@ -106,8 +98,17 @@ struct Head {
     RegularFile file;
     std::vector<std::uint8_t> bytes;
 
+    int descriptor() const { return file.descriptor.get(); }
     std::size_t file_size() const { return static_cast<std::size_t>(file.status.st_size); }
+    bool whole() const { return bytes.size() == file_size(); }
     FileStamp stamp() const { return FileStamp(file.status); }
+
+    // Whether the open file is still as it was opened: nothing written, nothing cut.
+    bool unchanged() const
+    {
+        struct stat now {};
+        return fstat(descriptor(), &now) == 0 && FileStamp(now) == stamp();
+    }
 };
 
 Decoded<Head> read_head(const std::string& path, const Limits& limits)
@@ -122,7 +123,7 @@ Decoded<Head> read_head(const std::string& path, const Limits& limits)
     if (head.file_size() == 0)
         return refused("empty_file");
     head.bytes.resize(std::min(head.file_size(), head_bytes));
-    if (!read_at(head.file.descriptor.get(), head.bytes.data(), 0, head.bytes.size()))
+    if (!read_exactly(head.descriptor(), head.bytes.data(), 0, head.bytes.size()))
         return refused("cannot_read_file");
     if (const auto failure = beyond_limits_by_head(head.bytes, limits))
         return *failure;
@@ -138,22 +139,39 @@ Decoded<Source> read_whole(const Head& head)
     if (!memory)
         return too_large("no_memory_for_the_file");
     std::copy(head.bytes.begin(), head.bytes.end(), memory.get());
-    struct stat after {};
-    const int fd = head.file.descriptor.get();
-    if (!read_at(fd, memory.get() + read, read, size - read) || fstat(fd, &after) != 0 ||
-        !(FileStamp(after) == head.stamp()))
+    if (!read_exactly(head.descriptor(), memory.get() + read, read, size - read) || !head.unchanged())
         return refused("file_changed_while_read");
     return Source{Bytes(memory.get(), size), memory};
 }
 
-// The size of a bitmap that its head describes soundly but does not hold whole: it can be
-// drawn without being read now.
-std::optional<QSize> bitmap_described_by_head(const Head& head, const Limits& limits)
+// A bitmap larger than its head is read only as it is drawn, a block of rows at a time: its
+// headers and palette lie in the head, and its pixels need no copy of the file. A stream of
+// codes (run-length, fax, JPEG, PNG) is then read whole, but only the stream.
+bool read_as_drawn(const Head& head)
 {
-    if (head.bytes.size() == head.file_size() || !bmp_probe(head.bytes))
-        return std::nullopt;
-    const auto info = bmp_read_info(head.bytes, limits);
-    return info ? std::optional(QSize(info->width, info->height)) : std::nullopt;
+    return !head.whole() && bmp_probe(head.bytes);
+}
+
+Decoded<BmpInfo> bitmap_info(const Head& head, const Limits& limits)
+{
+    InputFile file{head.descriptor()};
+    return bmp_read_info(Input(file, head.file_size(), head.bytes), limits);
+}
+
+// The bitmap of an open file, its rows read from it as they are drawn. They are the file as it
+// was opened, or the drawing fails.
+Decoded<Picture> bitmap_drawn_from(Head head, const Limits& limits)
+{
+    const auto info = bitmap_info(head, limits);
+    if (!info)
+        return info.failure();
+    const auto opened = std::make_shared<const Head>(std::move(head));
+    return Picture::from_rows(QSize(info->width, info->height), PictureKind::bitmap,
+                              [opened, limits](RowSink& sink) {
+                                  InputFile file{opened->descriptor()};
+                                  bmp_decode(Input(file, opened->file_size(), opened->bytes), limits, sink);
+                                  return !file.fell_short && opened->unchanged();
+                              });
 }
 
 template <class ReadInfo, class Decode>
@@ -165,7 +183,11 @@ Decoded<Picture> rows_picture(const Source& source, const Limits& limits, Pictur
         return info.failure();
     return Picture::from_rows(
         QSize(info->width, info->height), kind,
-        [source, limits, decode](RowSink& sink) { decode(source.bytes, limits, sink); }, std::move(reload));
+        [source, limits, decode](RowSink& sink) {
+            decode(source.bytes, limits, sink);
+            return true;
+        },
+        std::move(reload));
 }
 
 // Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
@@ -183,7 +205,9 @@ Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits, Picture::Re
 Decoded<Picture> decode_source(const Source& source, const Limits& limits, Picture::Reload reload = {})
 {
     if (bmp_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::bitmap, bmp_read_info, bmp_decode, std::move(reload));
+        return rows_picture(
+            source, limits, PictureKind::bitmap, [](Bytes file, const Limits& l) { return bmp_read_info(file, l); },
+            [](Bytes file, const Limits& l, RowSink& sink) { return bmp_decode(file, l, sink); }, std::move(reload));
     if (bitmap_array_probe(source.bytes))
         return rows_picture(source, limits, PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode,
                             std::move(reload));
@@ -194,20 +218,26 @@ Decoded<Picture> decode_source(const Source& source, const Limits& limits, Pictu
     return refused("unknown_format");
 }
 
+Result<Picture> to_result(const Decoded<Picture>& picture)
+{
+    if (!picture)
+        return picture.failure().kind();
+    return *picture;
+}
+
 // The file read again, as it was when first read, or other.
 Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp)
 {
     return [path, limits, stamp]() -> Result<Picture> {
-        const auto head = read_head(path, limits);
+        auto head = read_head(path, limits);
         if (!head || !(head->stamp() == stamp))
             return ErrorKind::other;
+        if (read_as_drawn(*head))
+            return to_result(bitmap_drawn_from(std::move(*head), limits));
         const auto source = read_whole(*head);
         if (!source)
             return ErrorKind::other;
-        const auto picture = decode_source(*source, limits);
-        if (!picture)
-            return picture.failure().kind();
-        return *picture;
+        return to_result(decode_source(*source, limits));
     };
 }
 
@@ -219,16 +249,20 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
     return decode_source({Bytes(*bytes), bytes}, limits);
 }
 
-// A bitmap whose head describes it is not read further until it is drawn, on the drawing's
-// own thread; anything else is read whole now, as what it is cannot be known before.
+// A bitmap larger than its head is not read further until it is drawn, on the drawing's own
+// thread; anything else is read whole now, as what it is cannot be known before.
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
     const auto head = read_head(path, limits);
     if (!head)
         return head.failure();
     Picture::Reload reload = reload_from(path, limits, head->stamp());
-    if (const auto pixels = bitmap_described_by_head(*head, limits))
-        return Picture::from_file(*pixels, PictureKind::bitmap, std::move(reload));
+    if (read_as_drawn(*head)) {
+        const auto info = bitmap_info(*head, limits);
+        if (!info)
+            return info.failure();
+        return Picture::from_file(QSize(info->width, info->height), PictureKind::bitmap, std::move(reload));
+    }
     const auto source = read_whole(*head);
     if (!source)
         return source.failure();
@@ -239,10 +273,7 @@ Result<Picture> load_picture(const std::string& path)
 {
     if (const auto kind = injected_failure(Operation::load))
         return *kind;
-    auto picture = read_picture(path);
-    if (!picture)
-        return picture.failure().kind();
-    return *picture;
+    return to_result(read_picture(path));
 }
 
 }  // namespace pixolo

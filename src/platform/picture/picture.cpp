@@ -29,11 +29,21 @@ QImage scaled(const QImage& image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage decoded_whole(const Picture::RowSource& rows)
+// The rows drawn into `sink`; other when they were not the picture as loaded.
+template <class Sink>
+Result<QImage> drawn_rows(const Picture::RowSource& rows, Sink&& sink)
 {
-    picture::ImageSink sink;
-    rows(sink);
-    return sink.take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!rows(sink))
+        return ErrorKind::other;
+    return sink.take();
+}
+
+Result<QImage> decoded_whole(const Picture::RowSource& rows)
+{
+    const Result<QImage> image = drawn_rows(rows, picture::ImageSink());
+    if (!image)
+        return image;
+    return image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -47,7 +57,9 @@ struct Picture::Source {
 
     bool empty() const { return pixels.isNull() && !rows && !renderer; }
 
-    QImage draw(QSize natural, QSize size) const
+    // The drawing, which is null when there was no memory for it, or other when the rows were
+    // not the picture as loaded.
+    Result<QImage> draw(QSize natural, QSize size) const
     {
         if (renderer)
             return renderer(size);
@@ -55,11 +67,11 @@ struct Picture::Source {
             return scaled(pixels, size);
         if (size == natural)
             return decoded_whole(rows);
-        if (!fits_within(size, natural))
-            return scaled(decoded_whole(rows), size);
-        picture::BoxScaleSink sink(size);
-        rows(sink);
-        return sink.take();
+        if (!fits_within(size, natural)) {
+            const Result<QImage> whole = decoded_whole(rows);
+            return whole ? Result<QImage>(scaled(*whole, size)) : whole;
+        }
+        return drawn_rows(rows, picture::BoxScaleSink(size));
     }
 };
 
@@ -187,7 +199,8 @@ QImage Picture::drawn(QSize size) const
     const Result<Source> source = d.current_source(pixel_size());
     if (!source)
         return {};
-    const QImage image = source->draw(pixel_size(), size);
+    const Result<QImage> drawing = source->draw(pixel_size(), size);
+    const QImage image = drawing ? *drawing : QImage();
     if (!image.isNull()) {
         d.keep(size, image);
         d.let_go();
@@ -218,7 +231,10 @@ Result<Picture> Picture::whole() const
     if (!source)
         return source.kind();
     const QImage* kept = d.kept(natural);
-    const QImage pixels = kept ? *kept : source->draw(natural, natural);
+    const Result<QImage> drawn = kept ? Result<QImage>(*kept) : source->draw(natural, natural);
+    if (!drawn)
+        return drawn.kind();
+    const QImage pixels = *drawn;
     if (pixels.isNull())
         return ErrorKind::out_of_memory;
     d.keep(natural, pixels);

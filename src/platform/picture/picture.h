@@ -6,8 +6,8 @@
 //
 // A loaded picture never keeps its file open or mapped. What its load had to read whole (an
 // icon, a metafile, any small file) it holds in memory of its own until its first drawing; a
-// larger bitmap, which its headers describe, is read only when first drawn, on the thread that
-// draws it. Once drawn it keeps its drawings, and reads its file again for a size it has not
+// larger bitmap, which its headers describe, is read from its file only as it is drawn, on the
+// thread that draws it. Once drawn it keeps its drawings, and reads its file again for a size it has not
 // kept or to be made whole. A file that changed or vanished since it was loaded is that
 // drawing's load failure: the picture never depends on its file staying as it was, and never
 // shows another file's pixels.
@@ -32,8 +32,9 @@ enum class PictureKind { none, bitmap, metafile, icon };
 
 class Picture {
 public:
-    // Delivers a decoded picture's rows to a sink; the header has been checked already.
-    using RowSource = std::function<void(picture::RowSink&)>;
+    // Delivers a decoded picture's rows to a sink; the header has been checked already. False
+    // when what it read was not the picture as loaded: its file changed or could not be read.
+    using RowSource = std::function<bool(picture::RowSink&)>;
     // Draws a vector picture into an image of the given size.
     using Renderer = std::function<QImage(QSize)>;
     using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;

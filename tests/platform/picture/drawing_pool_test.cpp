@@ -33,6 +33,7 @@ struct CountedBitmap {
             sink.begin(size.width(), size.height());
             for (int y = 0; y < size.height(); ++y)
                 sink.row(y, row.data());
+            return true;
         });
     }
 

@@ -166,6 +166,86 @@ TEST_F(LoadedPicture, OnceDrawnReadsItsUnchangedFileAgain)
     }
 }
 
+encode::Encoded top_down_bmp24(int width, int height)
+{
+    return encode::encode_bmp(encode::bmp_test_pattern(encode::BmpKind::bmp24, width, height),
+                              {encode::BmpKind::bmp24, true});
+}
+
+// Pixels no stream compresses much.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525 + 1013904223;
+            image.setPixel(x, y, state | 0xFF000000);
+        }
+    return image;
+}
+
+encode::Encoded cut_short(encode::Encoded bytes, std::size_t by)
+{
+    bytes.resize(bytes.size() - by);
+    return bytes;
+}
+
+// A colour profile after the pixel data, which a row-length stream without its end must not
+// run into.
+encode::Encoded rle8_with_profile_after_its_pixels()
+{
+    const encode::Encoded plain = encode::encode_test_bmp("rle8", 700, 500);
+    encode::BmpFields fields;
+    fields.info_header_size = 124;
+    fields.width = 700;
+    fields.height = 500;
+    fields.bit_count = 8;
+    fields.compression = 1;
+    for (std::size_t i = 0; i < 256; ++i)
+        fields.palette.push_back(std::uint32_t(i * 0x010101));
+    const std::size_t offset = plain[10] | plain[11] << 8 | plain[12] << 16;
+    fields.pixel_data.assign(plain.begin() + std::ptrdiff_t(offset), plain.end() - 2);  // no end of bitmap
+    fields.cs_type = encode::profile_embedded;
+    fields.profile.assign(70000, 0x55);
+    return encode::write_bmp(fields);
+}
+
+// A bitmap larger than its first 64 KiB is read from its file a block at a time as it is
+// drawn; every kind must come out as the same bytes decoded in memory do, at the cell's size
+// and at its own, with rows that straddle the blocks, rows longer than a block, a file cut
+// short and a stream that stops at a profile.
+TEST_F(LoadedPicture, BitmapReadAsDrawnIsTheBitmapDecodedInMemory)
+{
+    const std::pair<const char*, encode::Encoded> bitmaps[] = {
+        {"bmp1", encode::encode_test_bmp("bmp1", 1100, 700)},
+        {"bmp4", encode::encode_test_bmp("bmp4", 700, 400)},
+        {"bmp8", encode::encode_test_bmp("bmp8", 401, 300)},
+        {"bmp24", encode::encode_test_bmp("bmp24", 301, 200)},
+        {"bmp24 top-down", top_down_bmp24(301, 200)},
+        {"bmp24, rows longer than a block", encode::encode_test_bmp("bmp24", 50000, 3)},
+        {"bmp24 cut short in a row", cut_short(encode::encode_test_bmp("bmp24", 301, 200), 1000)},
+        {"bmp32", encode::encode_test_bmp("bmp32", 300, 200)},
+        {"bmp64", encode::encode_test_bmp("bmp64", 200, 100)},
+        {"os2", encode::encode_test_bmp("os2", 400, 300)},
+        {"rle4", encode::encode_test_bmp("rle4", 3000, 2200)},
+        {"rle8", encode::encode_test_bmp("rle8", 700, 500)},
+        {"rle8 up to a profile", rle8_with_profile_after_its_pixels()},
+        {"rle24", encode::encode_test_bmp("rle24", 400, 300)},
+        {"huffman", encode::encode_test_bmp("huffman", 3000, 2000)},
+        {"bmppng", encode::encode_bmp(noise(200, 150), {encode::BmpKind::png})},
+    };
+    for (const auto& [name, bytes] : bitmaps) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(bytes.size(), std::size_t{64} << 10) << "read whole at load: not what this test is for";
+        const auto [at, reference] = file_and_reference({name, bytes, false});
+        const auto picture = read_picture(at);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
+        EXPECT_EQ(picture->image(), reference.image());
+    }
+}
+
 // How many of the file's pages the page cache holds: what reading or mapping it brought in.
 std::size_t cached_pages(const std::string& path, std::size_t size)
 {
