@@ -1,9 +1,12 @@
-// libFuzzer target for the BMP decoder: each input as a file, as an OS/2 bitmap array of such
-// files, and its bytes after the file header as a headerless bitmap, plain and as an icon's
-// image; a file that decodes is also drawn smaller, as a cell draws it, by every form of the
-// pixel loops this processor runs.
+// libFuzzer target for the BMP decoder: each input as a file, in memory and read from a file
+// as a large bitmap is (the two must agree), as an OS/2 bitmap array of such files, and its
+// bytes after the file header as a headerless bitmap, plain and as an icon's image; a file
+// that decodes is also drawn smaller, as a cell draws it, by every form of the pixel loops
+// this processor runs.
 
 #include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "harness.h"
 #include "platform/picture/bitmap_array.h"
@@ -27,6 +30,20 @@ void draw_small(Bytes file, const BmpInfo& info)
     }
 }
 
+// The bytes as a file, read through its descriptor with nothing read beforehand.
+void decode_from_a_file(Bytes bytes, const Decoded<BmpInfo>& in_memory, const CheckingSink& memory_sink)
+{
+    static const int descriptor = memfd_create("bmp_fuzz", MFD_CLOEXEC);
+    if (descriptor < 0 || ftruncate(descriptor, 0) != 0 ||
+        pwrite(descriptor, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()))
+        std::abort();
+    InputFile file{descriptor};
+    CheckingSink sink;
+    const auto decoded = bmp_decode(Input(file, bytes.size()), fuzz_limits(), sink);
+    if (file.fell_short || !same_answer(decoded, in_memory) || !sink.same_rows(memory_sink))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -38,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file_sink.check(decoded);
     if (!same_answer(bmp_read_info(file, limits), decoded))
         std::abort();
+    decode_from_a_file(file, decoded, file_sink);
     if (decoded)
         draw_small(file, *decoded);
 

@@ -42,6 +42,12 @@ public:
             std::abort();
     }
 
+    // What two decodes of the same picture must agree on: the rows delivered and their pixels.
+    bool same_rows(const CheckingSink& other) const
+    {
+        return delivered_ == other.delivered_ && checksum_ == other.checksum_;
+    }
+
 private:
     bool begun_ = false;
     int width_ = 0;

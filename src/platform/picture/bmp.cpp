@@ -84,6 +84,8 @@ struct HeaderForm {
 
 constexpr NumberSet windows_depths = set_of({0, 1, 2, 4, 8, 16, 24, 32, 64});
 
+constexpr std::uint32_t largest_info_header = 124;
+
 // Info header variants by size ("Bitmap Header Types"). Exact sizes come first: OS/2 2.x
 // headers may end after any field from the bit count on, so they take the remaining sizes
 // from 16 to 64 bytes.
@@ -93,7 +95,7 @@ constexpr HeaderForm header_forms[] = {
     {BmpHeader::v2, 52, 52, 4, 3, windows_depths, windows_compressions},
     {BmpHeader::v3, 56, 56, 4, 4, windows_depths, windows_compressions},
     {BmpHeader::v4, 108, 108, 4, 4, windows_depths, windows_compressions},
-    {BmpHeader::v5, 124, 124, 4, 4, windows_depths, windows_compressions},
+    {BmpHeader::v5, largest_info_header, largest_info_header, 4, 4, windows_depths, windows_compressions},
     {BmpHeader::os2_v2, 16, 64, 4, 0, os2_depths, os2_compressions},
 };
 
@@ -455,7 +457,7 @@ std::optional<DecodeFailure> set_masks(Layout& layout, Bytes dib, const InfoHead
     return check_masks(layout.masks, layout.info.bits_per_pixel);
 }
 
-std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, const Input& dib, const InfoHeader& header,
+std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Input dib, const InfoHeader& header,
     std::optional<std::size_t> stated_offset, const Limits& limits)
 {
     const std::size_t entry_size = header.form->palette_entry_size;
@@ -467,7 +469,7 @@ std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, const Input&
         return offset.failure();
     layout.pixels = pixel_data(dib, *offset, header);
     if (is_indexed(header.bit_count)) {
-        const Bytes region = dib.head().subspan(start).first(std::min(*offset, dib.head().size()) - start);
+        const Bytes region = dib.read(start, std::min(*offset - start, layout.palette.size() * entry_size));
         const std::size_t indexable = std::size_t{1} << header.bit_count;
         const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
         layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
@@ -500,14 +502,15 @@ std::optional<DecodeFailure> check_embedded_stream(const Layout& layout)
 
 Decoded<Layout> parse_dib(const Input& dib, std::optional<std::size_t> stated_offset, bool icon, const Limits& limits)
 {
-    const auto header = read_info_header(dib.head());
+    Input headers = dib;
+    const auto header = read_info_header(headers.read(0, largest_info_header));
     if (!header)
         return header.failure();
     const auto info = check_header(*header, icon, limits);
     if (!info)
         return info.failure();
     Layout layout{.info = *info, .icon = icon, .pixels = dib};
-    if (auto failure = set_masks(layout, dib.head(), *header))
+    if (auto failure = set_masks(layout, headers.read(0, header->size + sizeof(Masks)), *header))
         return *failure;
     if (auto failure = set_pixels_and_palette(layout, dib, *header, stated_offset, limits))
         return *failure;
@@ -525,9 +528,11 @@ constexpr std::size_t file_header_size = 14;
 Decoded<Layout> parse_bmp(const Input& file, std::size_t at, const Limits& limits)
 {
     const Input data = file.slice(at);
-    if (!bmp_probe(data.head()))
+    Input header = data;
+    const Bytes fields = header.read(0, file_header_size);
+    if (!bmp_probe(fields))
         return refused("not_a_bmp_file");
-    ByteReader reader(data.head());
+    ByteReader reader(fields);
     reader.skip(10);  // bfType, bfSize, bfReserved1, bfReserved2
     const std::uint32_t offset = reader.u32();
     if (reader.failed())

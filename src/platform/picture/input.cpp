@@ -14,8 +14,8 @@ constexpr std::size_t block_bytes = 128 << 10;
 
 }  // namespace
 
-Input::Input(InputFile& file, std::size_t size, Bytes head)
-    : file_(&file), size_(size), head_(head.first(std::min(head.size(), size)))
+Input::Input(InputFile& file, std::size_t size, Bytes read_already)
+    : file_(&file), size_(size), head_(read_already.first(std::min(read_already.size(), size)))
 {
 }
 

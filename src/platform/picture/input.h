@@ -4,8 +4,6 @@
 // no copy of the whole file is made, written to memory and read back; several decoded at
 // once share the memory's bandwidth with nothing but the file's own bytes.
 //
-// Its first bytes, where headers and palettes are, are always at hand; anything further is
-// read at an offset.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +24,11 @@ class Input {
 public:
     // Bytes in memory, all of them at hand.
     explicit Input(Bytes bytes) : size_(bytes.size()), head_(bytes) {}
-    // The first `size` bytes of `file`, of which `head` holds the first: all of them, or at
-    // least as many as a bitmap's headers and palette take (see load.cpp).
-    Input(InputFile& file, std::size_t size, Bytes head);
+    // The first `size` bytes of `file`; `read_already` holds the first of them if the caller
+    // has read them, and they are not read again.
+    Input(InputFile& file, std::size_t size, Bytes read_already = {});
 
     std::size_t size() const { return size_; }
-    Bytes head() const { return head_; }
 
     // The bytes from `offset` on, at most `count` of them, as an input of their own.
     Input slice(std::size_t offset, std::size_t count = SIZE_MAX) const;
@@ -47,7 +44,7 @@ private:
     InputFile* file_ = nullptr;
     std::size_t origin_ = 0;  // where in the file this input starts
     std::size_t size_ = 0;
-    Bytes head_;
+    Bytes head_;  // the first bytes, held by whoever made the input
     std::vector<std::uint8_t> buffer_;
     std::size_t buffer_at_ = 0;  // the offset of the buffer's first byte
 };

@@ -53,10 +53,9 @@ struct FileStamp {
     }
 };
 
-// A bitmap's headers and palette (1,178 bytes at most), and a placeable metafile's bounding
-// box, lie in its first bytes. An icon's entries, a bitmap array's bitmaps and a plain
-// metafile's records may lie anywhere, so what they decide is known once the file is read
-// (within Limits::max_file_bytes).
+// A bitmap's headers, and a placeable metafile's bounding box, lie in its first bytes. An
+// icon's entries, a bitmap array's bitmaps and a plain metafile's records may lie anywhere, so
+// what they decide is known once the file is read (within Limits::max_file_bytes).
 constexpr std::size_t head_bytes = 64 << 10;
 
 // A picture that its first bytes already put beyond the limits.
@@ -144,9 +143,9 @@ Decoded<Source> read_whole(const Head& head)
     return Source{Bytes(memory.get(), size), memory};
 }
 
-// A bitmap larger than its head is read only as it is drawn, a block of rows at a time: its
-// headers and palette lie in the head, and its pixels need no copy of the file. A stream of
-// codes (run-length, fax, JPEG, PNG) is then read whole, but only the stream.
+// A bitmap larger than its head is read only as it is drawn, a block of rows at a time, from
+// its file: its pixels need no copy of the file. A stream of codes (run-length, fax, JPEG,
+// PNG) is then read whole, but only the stream.
 bool read_as_drawn(const Head& head)
 {
     return !head.whole() && bmp_probe(head.bytes);
