@@ -167,8 +167,8 @@ Result<Temporary> create_temporary(const std::string& target)
         return ErrorKind::other;
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        Temporary made{temporary_name(target, random), {}};
-        made.descriptor = Descriptor(::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666));
+        const std::string path = temporary_name(target, random);
+        Temporary made{path, Descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666))};
         if (!made.descriptor.valid() && errno == EEXIST)
             continue;
         if (!made.descriptor.valid())
