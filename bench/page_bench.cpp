@@ -2,7 +2,8 @@
 // the page's six cells drawn together on the drawing pool beside the same six one after
 // another; Qt's reader and smooth scale on the same six one after another (the peer: a page
 // drawn cell by cell in paint handlers); the page-cache read of the six files (the floor);
-// and the slowest of the six alone, which a page drawn together can at best come down to.
+// and the slowest of the six alone, which a page drawn together can at best come down to,
+// also measured in turn with the page.
 // Forty icons likewise, as one batch and one by one.
 //
 // Then the real program on the offscreen platform, a page of six 12-megapixel pictures from
@@ -175,6 +176,28 @@ void register_decoding(const std::string& name, const std::vector<std::string>& 
         })->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
+// The page and its slowest cell alone in turn, iteration by iteration, so that both meet the
+// machine in the same state: on a shared machine the speed of one core drifts from one case
+// to the next by more than the page differs from its slowest cell.
+void register_page_beside_slowest_cell(const std::string& name, const std::vector<std::string>& (*files)())
+{
+    benchmark::RegisterBenchmark((name + "/together_beside_slowest_alone").c_str(), [files](benchmark::State& state) {
+        const std::string slowest = slowest_cell(files());
+        together(files());
+        double page_seconds = 0, alone_seconds = 0;
+        for (auto _ : state) {
+            evict_caches();
+            const double page = seconds_for([&] { together(files()); });
+            evict_caches();
+            alone_seconds += seconds_for([&] { bench::ours(slowest); });
+            page_seconds += page;
+            state.SetIterationTime(page);
+        }
+        state.counters["slowest_alone_ms"] = 1000 * alone_seconds / double(state.iterations());
+        state.counters["page_per_slowest"] = page_seconds / alone_seconds;
+    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+}
+
 // Six 12-megapixel photographs and the settings, made the current directory before the
 // program's lists read it.
 struct TwelveMegapixelFolder {
@@ -266,6 +289,7 @@ int main(int argc, char** argv)
     apply_classic_style();
     QImageReader::setAllocationLimit(0);
     register_decoding("page_of_six", mixed_page);
+    register_page_beside_slowest_cell("page_of_six", mixed_page);
     register_decoding("forty_icons", forty_icons);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
