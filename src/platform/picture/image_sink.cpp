@@ -10,6 +10,7 @@ void ImageSink::begin(int width, int height)
 {
     image_ = QImage(width, height, QImage::Format_ARGB32);
     image_.fill(Qt::transparent);
+    opaque_ = true;
 }
 
 // Row y of the picture, or null outside it.
@@ -20,8 +21,12 @@ Argb* ImageSink::line(int y)
 
 void ImageSink::row(int y, const Argb* pixels)
 {
-    if (Argb* out = line(y))
-        std::memcpy(out, pixels, std::size_t(image_.width()) * sizeof(Argb));
+    Argb* out = line(y);
+    if (!out)
+        return;
+    const auto width = std::size_t(image_.width());
+    std::memcpy(out, pixels, width * sizeof(Argb));
+    opaque_ = opaque_ && pixel_loops().opaque(pixels, width);
 }
 
 void ImageSink::bgr24_row(int y, Bytes triplets)
@@ -34,6 +39,14 @@ void ImageSink::indexed8_row(int y, Bytes indices, const PaletteTable& palette)
 {
     if (Argb* out = line(y))
         pixel_loops().argb_from_indexed8(indices, palette, out);
+}
+
+QImage ImageSink::take_premultiplied()
+{
+    if (!opaque_)
+        return take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image_.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return take();
 }
 
 }  // namespace pixolo::picture

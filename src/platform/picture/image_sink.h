@@ -19,11 +19,15 @@ public:
 
     // The picture (Format_ARGB32); the sink is empty afterwards.
     QImage take() { return std::move(image_); }
+    // The picture premultiplied, as pictures are drawn. Opaque and fully transparent pixels
+    // are the same either way, so a picture with no other pixels is not converted.
+    QImage take_premultiplied();
 
 private:
     Argb* line(int y);
 
     QImage image_;
+    bool opaque_ = true;  // every pixel delivered so far
 };
 
 }  // namespace pixolo::picture

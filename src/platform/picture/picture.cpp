@@ -29,21 +29,22 @@ QImage scaled(const QImage& image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The rows drawn into `sink`; other when they were not the picture as loaded.
-template <class Sink>
-Result<QImage> drawn_rows(const Picture::RowSource& rows, Sink&& sink)
+// The rows at natural size, or scaled down to `size` as they come: other when they were not
+// the picture as loaded.
+Result<QImage> decoded_whole(const Picture::RowSource& rows)
 {
+    picture::ImageSink sink;
+    if (!rows(sink))
+        return ErrorKind::other;
+    return sink.take_premultiplied();
+}
+
+Result<QImage> decoded_smaller(const Picture::RowSource& rows, QSize size)
+{
+    picture::BoxScaleSink sink(size);
     if (!rows(sink))
         return ErrorKind::other;
     return sink.take();
-}
-
-Result<QImage> decoded_whole(const Picture::RowSource& rows)
-{
-    const Result<QImage> image = drawn_rows(rows, picture::ImageSink());
-    if (!image)
-        return image;
-    return image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ struct Picture::Source {
             const Result<QImage> whole = decoded_whole(rows);
             return whole ? Result<QImage>(scaled(*whole, size)) : whole;
         }
-        return drawn_rows(rows, picture::BoxScaleSink(size));
+        return decoded_smaller(rows, size);
     }
 };
 
