@@ -62,6 +62,13 @@ std::optional<std::size_t> read_at(int fd, void* into, std::size_t count, std::s
     return done;
 }
 
+void flush_directory(const std::string& directory)
+{
+    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid())
+        fsync(folder.get());
+}
+
 Status write_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -46,6 +46,11 @@ Result<RegularFile> open_regular_file(const std::string& path, bool* not_regular
 // read, fewer only where the file ends, or nothing for an error.
 std::optional<std::size_t> read_at(int fd, void* into, std::size_t count, std::size_t offset);
 
+// Makes a directory's entries durable, as a rename or a new name in it is only once they
+// are. A failure cannot undo what was done in it, and the files are complete either way, so
+// it is not reported.
+void flush_directory(const std::string& directory);
+
 // Writes every byte, going on after interruptions and short writes.
 Status write_all(int fd, std::string_view bytes);
 

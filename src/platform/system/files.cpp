@@ -120,8 +120,13 @@ Status copy_file(const std::string& source, const std::string& destination)
         copied = closed;
     if (copied && ::rename(temporary.c_str(), destination.c_str()) != 0)
         copied = last_error();
-    if (!copied)
+    if (!copied) {
         ::unlink(temporary.c_str());
+        return copied;
+    }
+    // A move removes its source next: the copy's name must be on the disk before that, even
+    // when the two folders are on different file systems, each with its own journal.
+    flush_directory(folder);
     return copied;
 }
 

@@ -192,15 +192,6 @@ Status write_durably(Temporary& temporary, std::string_view bytes)
     return temporary.descriptor.close();
 }
 
-// The rename is durable only once its directory is; a failure here cannot undo the rename, and
-// the new file is complete either way, so it is not reported.
-void flush_directory(const std::string& directory)
-{
-    const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        fsync(folder.get());
-}
-
 // Returns the line starting at `position` and moves `position` past its end: CR LF, a lone
 // CR or a lone LF, or the end of the content for a last line without one.
 std::string_view take_line(std::string_view content, std::size_t& position)
