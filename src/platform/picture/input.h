@@ -3,7 +3,6 @@
 // stays in the processor's cache. A large bitmap is decoded from its file as it is read, so
 // no copy of the whole file is made, written to memory and read back; several decoded at
 // once share the memory's bandwidth with nothing but the file's own bytes.
-//
 
 #include <cstddef>
 #include <cstdint>
