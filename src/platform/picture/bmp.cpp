@@ -483,14 +483,13 @@ EmbeddedFormat embedded_format(BmpCompression compression)
 }
 
 // A JPEG or PNG stream must be the picture the header describes; the header still decides
-// the rows' order.
-std::optional<DecodeFailure> check_embedded_stream(const Layout& layout)
+// the rows' order. The stream read here stays in the layout's input for the decode.
+std::optional<DecodeFailure> check_embedded_stream(Layout& layout)
 {
     const BmpInfo& info = layout.info;
     if (!is_embedded(info.compression))
         return std::nullopt;
-    Input stream = layout.pixels;
-    const auto size = embedded_image_size(stream.read_all(), embedded_format(info.compression));
+    const auto size = embedded_image_size(layout.pixels.read_all(), embedded_format(info.compression));
     if (!size)
         return refused("embedded_stream_unreadable");
     if (*size != QSize(info.width, info.height))
@@ -733,11 +732,10 @@ void decode_rows(const Layout& layout, RowSink& sink)
 
 // The header has promised the size; a stream that then breaks shows nothing, as a truncated
 // bitmap shows only the rows it holds.
-void decode_embedded(const Layout& layout, RowSink& sink)
+void decode_embedded(Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
-    Input stream = layout.pixels;
-    const QImage image = read_embedded_image(stream.read_all(), embedded_format(info.compression));
+    const QImage image = read_embedded_image(layout.pixels.read_all(), embedded_format(info.compression));
     if (image.size() != QSize(info.width, info.height))
         return;
     for (int y = 0; y < info.height; ++y)
@@ -756,7 +754,7 @@ void decode_runs(const Layout& layout, RowSink& sink)
         huffman_expand(codes, {info.width, info.height, layout.palette[0], layout.palette[1]}, sink);
 }
 
-void decode_pixels(const Layout& layout, RowSink& sink)
+void decode_pixels(Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
     if (is_run_coded(info.compression))

@@ -157,15 +157,12 @@ Decoded<BmpInfo> bitmap_info(const Head& head, const Limits& limits)
     return bmp_read_info(Input(file, head.file_size(), head.bytes), limits);
 }
 
-// The bitmap of an open file, its rows read from it as they are drawn. They are the file as it
-// was opened, or the drawing fails.
-Decoded<Picture> bitmap_drawn_from(Head head, const Limits& limits)
+// The bitmap of `pixels` in an open file, its rows read from it as they are drawn. They are the
+// file as it was opened, or the drawing fails.
+Picture bitmap_drawn_from(Head head, QSize pixels, const Limits& limits)
 {
-    const auto info = bitmap_info(head, limits);
-    if (!info)
-        return info.failure();
     const auto opened = std::make_shared<const Head>(std::move(head));
-    return Picture::from_rows(QSize(info->width, info->height), PictureKind::bitmap,
+    return Picture::from_rows(pixels, PictureKind::bitmap,
                               [opened, limits](RowSink& sink) {
                                   InputFile file{opened->descriptor()};
                                   bmp_decode(Input(file, opened->file_size(), opened->bytes), limits, sink);
@@ -224,15 +221,17 @@ Result<Picture> to_result(const Decoded<Picture>& picture)
     return *picture;
 }
 
-// The file read again, as it was when first read, or other.
-Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp)
+// The file read again, as it was when first read, or other. A bitmap read as drawn, of the
+// size its load found, needs no second look at its headers: the file is the one loaded.
+Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp,
+                            std::optional<QSize> bitmap_read_as_drawn = std::nullopt)
 {
-    return [path, limits, stamp]() -> Result<Picture> {
+    return [path, limits, stamp, bitmap_read_as_drawn]() -> Result<Picture> {
         auto head = read_head(path, limits);
         if (!head || !(head->stamp() == stamp))
             return ErrorKind::other;
-        if (read_as_drawn(*head))
-            return to_result(bitmap_drawn_from(std::move(*head), limits));
+        if (bitmap_read_as_drawn)
+            return bitmap_drawn_from(std::move(*head), *bitmap_read_as_drawn, limits);
         const auto source = read_whole(*head);
         if (!source)
             return ErrorKind::other;
@@ -255,17 +254,17 @@ Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
     const auto head = read_head(path, limits);
     if (!head)
         return head.failure();
-    Picture::Reload reload = reload_from(path, limits, head->stamp());
     if (read_as_drawn(*head)) {
         const auto info = bitmap_info(*head, limits);
         if (!info)
             return info.failure();
-        return Picture::from_file(QSize(info->width, info->height), PictureKind::bitmap, std::move(reload));
+        const QSize pixels(info->width, info->height);
+        return Picture::from_file(pixels, PictureKind::bitmap, reload_from(path, limits, head->stamp(), pixels));
     }
     const auto source = read_whole(*head);
     if (!source)
         return source.failure();
-    return decode_source(*source, limits, std::move(reload));
+    return decode_source(*source, limits, reload_from(path, limits, head->stamp()));
 }
 
 Result<Picture> load_picture(const std::string& path)

@@ -29,8 +29,8 @@ QImage scaled(const QImage& image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The rows at natural size, or scaled down to `size` as they come: other when they were not
-// the picture as loaded.
+// The rows at natural size (decoded_whole), or scaled down to `size` as they come
+// (decoded_smaller): other when they were not the picture as loaded.
 Result<QImage> decoded_whole(const Picture::RowSource& rows)
 {
     picture::ImageSink sink;
