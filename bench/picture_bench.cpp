@@ -18,7 +18,7 @@
 #include "fixtures.h"
 #include "peak_memory.h"
 #include "platform/picture/load.h"
-#include "platform/picture/wmf_format.h"
+#include "platform/picture/wmf/format.h"
 #include "references.h"
 
 namespace {

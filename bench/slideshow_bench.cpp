@@ -24,7 +24,7 @@
 #include "peak_memory.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/picture/load.h"
-#include "platform/picture/wmf_format.h"
+#include "platform/picture/wmf/format.h"
 #include "references.h"
 #include "slideshow/slideshow.h"
 

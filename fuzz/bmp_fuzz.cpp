@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "harness.h"
-#include "platform/picture/bitmap_array.h"
-#include "platform/picture/bmp.h"
-#include "platform/picture/box_scale.h"
+#include "platform/picture/bmp/bitmap_array.h"
+#include "platform/picture/bmp/bmp.h"
+#include "platform/picture/pixels/box_scale.h"
 
 using namespace pixolo::picture;
 using namespace pixolo::picture::fuzz;

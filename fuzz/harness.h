@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/picture/decoded.h"
-#include "platform/picture/limits.h"
-#include "platform/picture/row_sink.h"
+#include "platform/picture/decoder/decoded.h"
+#include "platform/picture/decoder/limits.h"
+#include "platform/picture/pixels/row_sink.h"
 
 namespace pixolo::picture::fuzz {
 

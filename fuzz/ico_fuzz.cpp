@@ -2,7 +2,7 @@
 // agree, and the decode must keep the sink's promises.
 
 #include "harness.h"
-#include "platform/picture/ico.h"
+#include "platform/picture/ico/ico.h"
 
 using namespace pixolo::picture;
 using namespace pixolo::picture::fuzz;

@@ -16,7 +16,7 @@
 #include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
-#include "platform/picture/wmf_format.h"
+#include "platform/picture/wmf/format.h"
 
 namespace {
 

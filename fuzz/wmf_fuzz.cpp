@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "harness.h"
-#include "platform/picture/painter_canvas.h"
-#include "platform/picture/wmf.h"
+#include "platform/picture/wmf/painter_canvas.h"
+#include "platform/picture/wmf/wmf.h"
 
 namespace {
 

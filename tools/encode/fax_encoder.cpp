@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/picture/t4_codes.h"
+#include "platform/picture/bmp/t4_codes.h"
 
 namespace pixolo::encode {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/picture/wmf_format.h"
+#include "platform/picture/wmf/format.h"
 
 namespace pixolo::encode {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Our metafile writer: fixtures for the player's tests, pictures for scenario files and
 // samples. Records are appended as the format lays them out (the player's documentation
-// names are in platform/picture/wmf_format.h); the header, the placeable header with its
+// names are in platform/picture/wmf/format.h); the header, the placeable header with its
 // checksum and META_EOF are written around them.
 
 #include <QRgb>

@@ -11,26 +11,15 @@
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
-#include "platform/picture/bitmap_array.h"
-#include "platform/picture/bmp.h"
-#include "platform/picture/ico.h"
-#include "platform/picture/input.h"
-#include "platform/picture/wmf.h"
+#include "platform/picture/bmp/bmp.h"
+#include "platform/picture/decoder/input.h"
+#include "platform/picture/formats.h"
 
 namespace pixolo {
 
 namespace {
 
 using namespace picture;
-
-// The bytes a picture decodes from, kept alive for as long as the picture may still need
-// them: a file's are a copy in memory of our own, so that nothing the file goes through
-// afterwards can reach a picture made from it (a mapping of it would fault on a page it no
-// longer has).
-struct Source {
-    Bytes bytes;
-    std::shared_ptr<const void> owner;
-};
 
 // What a file was when it was read: a picture made again from it must find it so. Any write
 // moves the change time, a rename-over changes the inode.
@@ -53,26 +42,9 @@ struct FileStamp {
     }
 };
 
-// A bitmap's headers, and a placeable metafile's bounding box, lie in its first bytes. An
-// icon's entries, a bitmap array's bitmaps and a plain metafile's records may lie anywhere, so
-// what they decide is known once the file is read (within Limits::max_file_bytes).
+// The first bytes, read before anything else: what they decide (see failure_in_head) refuses
+// a file before the rest of it is read.
 constexpr std::size_t head_bytes = 64 << 10;
-
-// A picture that its first bytes already put beyond the limits.
-std::optional<DecodeFailure> beyond_limits_by_head(Bytes head, const Limits& limits)
-{
-    std::optional<DecodeFailure> failure;
-    if (bmp_probe(head)) {
-        if (const auto info = bmp_read_info(head, limits); !info)
-            failure = info.failure();
-    } else if (wmf_placeable(head)) {
-        if (const auto metafile = wmf_parse(head, limits); !metafile)
-            failure = metafile.failure();
-    }
-    if (failure && failure->beyond_limits)
-        return failure;
-    return std::nullopt;
-}
 
 // Memory of our own for a file's bytes, mapped so that letting it go gives it back at once.
 // In huge pages where the system has them: copying into small ones, and decoding from them,
@@ -124,7 +96,7 @@ Decoded<Head> read_head(const std::string& path, const Limits& limits)
     head.bytes.resize(std::min(head.file_size(), head_bytes));
     if (!read_exactly(head.descriptor(), head.bytes.data(), 0, head.bytes.size()))
         return refused("cannot_read_file");
-    if (const auto failure = beyond_limits_by_head(head.bytes, limits))
+    if (const auto failure = failure_in_head(head.bytes, limits); failure && failure->beyond_limits)
         return *failure;
     return head;
 }
@@ -170,50 +142,6 @@ Picture bitmap_drawn_from(Head head, QSize pixels, const Limits& limits)
                               });
 }
 
-template <class ReadInfo, class Decode>
-Decoded<Picture> rows_picture(const Source& source, const Limits& limits, PictureKind kind, ReadInfo read_info,
-                              Decode decode, Picture::Reload reload)
-{
-    const auto info = read_info(source.bytes, limits);
-    if (!info)
-        return info.failure();
-    return Picture::from_rows(
-        QSize(info->width, info->height), kind,
-        [source, limits, decode](RowSink& sink) {
-            decode(source.bytes, limits, sink);
-            return true;
-        },
-        std::move(reload));
-}
-
-// Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
-Decoded<Picture> metafile_picture(Bytes bytes, const Limits& limits, Picture::Reload reload)
-{
-    auto metafile = wmf_parse(bytes, limits);
-    if (!metafile)
-        return metafile.failure();
-    return Picture::from_renderer(
-        metafile->width_twips, metafile->height_twips,
-        [metafile = *metafile](QSize size) { return wmf_render(metafile, size); }, metafile->bytes,
-        std::move(reload));
-}
-
-Decoded<Picture> decode_source(const Source& source, const Limits& limits, Picture::Reload reload = {})
-{
-    if (bmp_probe(source.bytes))
-        return rows_picture(
-            source, limits, PictureKind::bitmap, [](Bytes file, const Limits& l) { return bmp_read_info(file, l); },
-            [](Bytes file, const Limits& l, RowSink& sink) { return bmp_decode(file, l, sink); }, std::move(reload));
-    if (bitmap_array_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode,
-                            std::move(reload));
-    if (ico_probe(source.bytes))
-        return rows_picture(source, limits, PictureKind::icon, ico_read_info, ico_decode, std::move(reload));
-    if (wmf_probe(source.bytes))
-        return metafile_picture(source.bytes, limits, std::move(reload));
-    return refused("unknown_format");
-}
-
 Result<Picture> to_result(const Decoded<Picture>& picture)
 {
     if (!picture)
@@ -235,7 +163,7 @@ Picture::Reload reload_from(const std::string& path, const Limits& limits, const
         const auto source = read_whole(*head);
         if (!source)
             return ErrorKind::other;
-        return to_result(decode_source(*source, limits));
+        return to_result(picture_of(*source, limits));
     };
 }
 
@@ -244,7 +172,7 @@ Picture::Reload reload_from(const std::string& path, const Limits& limits, const
 Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& limits)
 {
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
-    return decode_source({Bytes(*bytes), bytes}, limits);
+    return picture_of({Bytes(*bytes), bytes}, limits);
 }
 
 // A bitmap larger than its head is not read further until it is drawn, on the drawing's own
@@ -264,7 +192,7 @@ Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
     const auto source = read_whole(*head);
     if (!source)
         return source.failure();
-    return decode_source(*source, limits, reload_from(path, limits, head->stamp()));
+    return picture_of(*source, limits, reload_from(path, limits, head->stamp()));
 }
 
 Result<Picture> load_picture(const std::string& path)

@@ -1,12 +1,12 @@
 #pragma once
-// Loading a picture file, recognised by its content and not its name: a run-length-encoded
-// bitmap may be called .BMP or .RLE.
+// Loading a picture file: what is read of it and when, and how a picture made from it is
+// sure to be made from the file as it was read. Which format it is, formats.h decides.
 
 #include <string>
 
 #include "platform/base/error.h"
-#include "platform/picture/decoded.h"
-#include "platform/picture/limits.h"
+#include "platform/picture/decoder/decoded.h"
+#include "platform/picture/decoder/limits.h"
 #include "platform/picture/picture.h"
 
 namespace pixolo {

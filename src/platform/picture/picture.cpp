@@ -4,8 +4,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "platform/picture/box_scale.h"
-#include "platform/picture/image_sink.h"
+#include "platform/picture/pixels/box_scale.h"
+#include "platform/picture/pixels/image_sink.h"
 
 namespace pixolo {
 

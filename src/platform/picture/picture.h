@@ -24,7 +24,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/twips.h"
-#include "platform/picture/row_sink.h"
+#include "platform/picture/pixels/row_sink.h"
 
 namespace pixolo {
 

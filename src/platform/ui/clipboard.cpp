@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/base/faults.h"
-#include "platform/picture/limits.h"
+#include "platform/picture/decoder/limits.h"
 #include "platform/ui/control.h"
 
 namespace pixolo {

@@ -1,0 +1,56 @@
+#include "platform/picture/bmp/embedded_image.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+namespace pixolo::picture {
+
+namespace {
+
+const char* format_name(EmbeddedFormat format)
+{
+    return format == EmbeddedFormat::jpeg ? "jpeg" : "png";
+}
+
+// A reader of the stream in place, for the one format: the BMP header said which it is.
+template <class Use>
+auto with_reader(Bytes stream, EmbeddedFormat format, Use use)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format_name(format));
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    return use(reader);
+}
+
+}  // namespace
+
+std::optional<QSize> embedded_image_size(Bytes stream, EmbeddedFormat format)
+{
+    return with_reader(stream, format, [](QImageReader& reader) -> std::optional<QSize> {
+        const QSize size = reader.canRead() ? reader.size() : QSize();
+        return size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
+    });
+}
+
+bool embedded_image_fits_reader(QSize size)
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes == 0 || double(size.width()) * size.height() * 4 <= double(megabytes) * 1024 * 1024;
+}
+
+// RGB32's pixels are ARGB32's with an alpha of 255: they are taken as they are.
+QImage read_embedded_image(Bytes stream, EmbeddedFormat format)
+{
+    return with_reader(stream, format, [](QImageReader& reader) {
+        const QImage image = reader.read();
+        const bool as_it_is = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+        return image.isNull() || as_it_is ? image : image.convertToFormat(QImage::Format_ARGB32);
+    });
+}
+
+}  // namespace pixolo::picture

@@ -1,0 +1,31 @@
+#pragma once
+// Where a bitmap decoder delivers its pixels: row by row, in the order the file stores them,
+// so a consumer can keep the whole picture or scale it down as the rows arrive.
+
+#include <vector>
+
+#include "platform/picture/decoder/byte_reader.h"
+#include "platform/picture/pixels/argb.h"
+
+namespace pixolo::picture {
+
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // Called once, before any row. Rows the decoder never delivers stay fully transparent.
+    virtual void begin(int width, int height) = 0;
+    // Row y (0 = top) of `width` pixels; each row is delivered at most once.
+    virtual void row(int y, const Argb* pixels) = 0;
+
+    // Row y as the two commonest bitmaps store it, every pixel opaque: `width` blue, green,
+    // red triplets, or `width` indices into a palette of opaque colours (the same palette for
+    // every row of a picture). A sink that reads these bytes as they are saves converting
+    // them; by default they are converted and go to row().
+    virtual void bgr24_row(int y, Bytes triplets);
+    virtual void indexed8_row(int y, Bytes indices, const PaletteTable& palette);
+
+private:
+    std::vector<Argb> converted_;
+};
+
+}  // namespace pixolo::picture
