@@ -64,13 +64,13 @@ Decoded<Picture> metafile(const Source& source, const Limits& limits, Picture::R
 Decoded<BmpInfo> bmp_size(Bytes file, const Limits& limits) { return bmp_read_info(file, limits); }
 Decoded<BmpInfo> bmp_rows(Bytes file, const Limits& limits, RowSink& sink) { return bmp_decode(file, limits, sink); }
 
-// In the order they are tried.
+// In the order they are tried: what recognises a format, what its head decides, and how its
+// picture is made (of what kind, its size read by, its pixels decoded by).
 constexpr Format formats[] = {
-    // recognised by       what its head decides            its picture: kind, size, pixels
-    {bmp_probe,          header_failure<bmp_size>,        rows<PictureKind::bitmap, bmp_size, bmp_rows>},
-    {bitmap_array_probe, nullptr,                         rows<PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode>},
-    {ico_probe,          nullptr,                         rows<PictureKind::icon, ico_read_info, ico_decode>},
-    {wmf_probe,          placeable_header_failure,        metafile},
+    {bmp_probe, header_failure<bmp_size>, rows<PictureKind::bitmap, bmp_size, bmp_rows>},
+    {bitmap_array_probe, nullptr, rows<PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode>},
+    {ico_probe, nullptr, rows<PictureKind::icon, ico_read_info, ico_decode>},
+    {wmf_probe, placeable_header_failure, metafile},
 };
 
 const Format* format_of(Bytes head)
