@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/system/directory.h"
+
 namespace pixolo {
 
 namespace {
@@ -12,6 +14,20 @@ bool lies_on(const std::string& path, const std::string& root)
 }
 
 }  // namespace
+
+std::string current_directory()
+{
+    // The system cannot name a current directory that has been removed, so the last name it
+    // gave is kept; the lists ask for it whenever they are made, the main window's first.
+    static std::string last_seen = "/";
+    std::error_code error;
+    if (const auto here = std::filesystem::current_path(error); !error)
+        return last_seen = here.string();
+    std::string standing = last_seen;
+    while (!std::filesystem::is_directory(standing, error))
+        standing = system::parent_directory(standing);
+    return standing;
+}
 
 std::vector<DriveInfo>::const_iterator drive_holding(const std::vector<DriveInfo>& drives, const std::string& path)
 {
@@ -24,7 +40,7 @@ std::vector<DriveInfo>::const_iterator drive_holding(const std::vector<DriveInfo
 
 std::string current_directory_on(const std::vector<DriveInfo>& drives, const DriveInfo& drive)
 {
-    const std::string here = std::filesystem::current_path().string();
+    const std::string here = current_directory();
     const auto holding = drive_holding(drives, here);
     return holding != drives.end() && holding->name == drive.name ? here : drive.root;
 }

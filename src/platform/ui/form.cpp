@@ -1,6 +1,5 @@
 #include "platform/ui/form.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/system/drives.h"
@@ -25,19 +24,18 @@ std::vector<std::string> split_items(std::string_view text)
 // Drive, directory and file lists begin where the process stands, as built.
 void start_in_current_directory(Control& control)
 {
-    const std::string here = std::filesystem::current_path().string();
     switch (control.kind) {
     case Kind::drive_list: {
         const auto drives = control.form.windows.desktop.drives();
         for (const auto& drive : drives)
             control.AddItem(drive.name);
-        if (const auto drive = drive_holding(drives, here); drive != drives.end())
+        if (const auto drive = drive_holding(drives, current_directory()); drive != drives.end())
             control.Drive = drive->name;
         break;
     }
     case Kind::dir_list:
     case Kind::file_list:
-        control.Path = here;
+        control.Path = current_directory();
         break;
     default:
         break;
