@@ -352,18 +352,18 @@ void put_wide(QRgb colour, Encoded& out)
     put_u16(out, std::uint16_t(std::lround(qAlpha(colour) * 8192 / 255.0)));
 }
 
-// The picture as a JPEG or PNG stream whose rows are in the order the file stores them.
-Encoded embedded_stream(const QImage& image, Rows rows, RowOrder order)
+// The picture as a JPEG or PNG stream, upright whatever the header's height sign: the stream is
+// an ordinary picture whose first row is the top.
+Encoded embedded_stream(const QImage& image, Rows rows)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QImage stored = order.top_down ? image : image.mirrored(false, true);
     const bool jpeg = rows == Rows::jpeg;
     QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
     if (jpeg)
         writer.setQuality(95);
-    if (!writer.write(jpeg ? stored.convertToFormat(QImage::Format_RGB32) : stored))
+    if (!writer.write(jpeg ? image.convertToFormat(QImage::Format_RGB32) : image))
         return {};
     return Encoded(bytes.begin(), bytes.end());
 }
@@ -395,7 +395,7 @@ std::optional<BmpFields> bitmap_fields(const QImage& image, const BitmapForm& fo
     BmpFields fields{form.header_size, image.width(), top_down ? -image.height() : image.height(), 1,
         form.bit_count, form.compression, 0, {}, {}, {}, std::nullopt, 0, {}};
     if (form.rows == Rows::jpeg || form.rows == Rows::png) {
-        fields.pixel_data = embedded_stream(image, form.rows, order);
+        fields.pixel_data = embedded_stream(image, form.rows);
         return fields;
     }
     if (form.rows == Rows::rle24) {

@@ -57,8 +57,7 @@ struct BmpOptions {
 
 // The picture's colours (alpha is not stored; bmp64 and bmppng keep it) in the given kind.
 // Empty when the picture has more colours than the kind's palette holds, or top-down rows are
-// asked of a run coding or OS/2 1.x. A JPEG or PNG stream holds the rows in the order the
-// header says they are stored: a bottom-up bitmap's stream is upside down.
+// asked of a run coding or OS/2 1.x. A JPEG or PNG stream is upright in either row order.
 Encoded encode_bmp(const QImage& image, const BmpOptions& options);
 
 struct IconDibOptions {

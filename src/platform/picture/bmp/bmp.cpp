@@ -482,8 +482,8 @@ EmbeddedFormat embedded_format(BmpCompression compression)
     return compression == BmpCompression::jpeg ? EmbeddedFormat::jpeg : EmbeddedFormat::png;
 }
 
-// A JPEG or PNG stream must be the picture the header describes; the header still decides
-// the rows' order. The stream read here stays in the layout's input for the decode.
+// A JPEG or PNG stream must be the picture the header describes. The stream read here stays
+// in the layout's input for the decode.
 std::optional<DecodeFailure> check_embedded_stream(Layout& layout)
 {
     const BmpInfo& info = layout.info;
@@ -731,7 +731,8 @@ void decode_rows(const Layout& layout, RowSink& sink)
 }
 
 // The header has promised the size; a stream that then breaks shows nothing, as a truncated
-// bitmap shows only the rows it holds.
+// bitmap shows only the rows it holds. The stream's first row is the top, whatever the
+// height's sign ("biHeight": these compressions want it positive for that reason).
 void decode_embedded(Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
@@ -739,7 +740,7 @@ void decode_embedded(Layout& layout, RowSink& sink)
     if (image.size() != QSize(info.width, info.height))
         return;
     for (int y = 0; y < info.height; ++y)
-        sink.row(info.top_down ? y : info.height - 1 - y, reinterpret_cast<const Argb*>(image.constScanLine(y)));
+        sink.row(y, reinterpret_cast<const Argb*>(image.constScanLine(y)));
 }
 
 // How far each run reaches is known only by reading the codes before it: they are read whole.

@@ -21,9 +21,8 @@
 //   32-bit bitmaps, and of icons before alpha existed, leave that byte zero; 64-bit ones too.
 // - Runs of RLE data follow the rules in rle.h, the Huffman 1D coding those in huffman.h.
 // - A JPEG or PNG stream (BI_JPEG, BI_PNG) whose own header gives another size than the
-//   bitmap's, or none, is refused. The bitmap's header orders its rows: a positive height
-//   stores them bottom-up, so the stream's first row is the picture's last. A stream that then
-//   does not decode shows nothing, as Qt's readers say.
+//   bitmap's, or none, is refused. The stream is upright, as any JPEG or PNG is, whatever the
+//   height's sign. A stream that then does not decode shows nothing, as Qt's readers say.
 
 #include "platform/picture/decoder/byte_reader.h"
 #include "platform/picture/decoder/decoded.h"

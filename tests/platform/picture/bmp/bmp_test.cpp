@@ -447,9 +447,9 @@ Bytes pixel_bytes(const Encoded& file)
     return Bytes(file).subspan(read_u32(file, 10));
 }
 
-// The stream is lossy: the picture must be what Qt's reader makes of the stream, in the order
-// the header gives its rows.
-TEST(BmpEmbedded, AJpegStreamShowsAsQtReadsItInTheHeadersRowOrder)
+// The stream is lossy: the picture must be what Qt's reader makes of the stream, upright
+// whatever order the header gives rows.
+TEST(BmpEmbedded, AJpegStreamShowsAsQtReadsItUpright)
 {
     for (const bool top_down : {false, true}) {
         const QImage pattern = encode::bmp_test_pattern(BmpKind::jpeg, 37, 21);
@@ -460,7 +460,7 @@ TEST(BmpEmbedded, AJpegStreamShowsAsQtReadsItInTheHeadersRowOrder)
         const Decoding decoding = decode(file);
         ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
         EXPECT_EQ(decoding.result->top_down, top_down);
-        EXPECT_EQ(mismatch(decoding.image, top_down ? qt : qt.mirrored(false, true)), "");
+        EXPECT_EQ(mismatch(decoding.image, qt), "");
     }
 }
 
