@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/splash.h"
+#include "browse/navigation.h"
 #include "browse/views.h"
 #include "platform/base/numbers.h"
 
@@ -27,9 +28,9 @@ void place_main_window(MainWindow& m)
 
 void reset_browsing_state(Program& p)
 {
-    p.selection.selected_cell = -1;
+    p.page.selected_cell = -1;
     p.page.dir_loaded_once = 0;
-    p.selection.selection_off = 0;
+    p.page.selection_off = 0;
     p.page.added_singly = 0;
     p.page.next_index = 0;
 }
@@ -98,7 +99,7 @@ void Form_Load(Program& p)
     clear_captions(m);
     read_cell_geometry(p);
     choose_initial_view(p);
-    m.Label1.Caption = std::to_string(m.File1.ListCount());
+    show_file_count(p);
     if (m.File1.ListCount() > 0) {
         m.mainok.Enabled = true;
         m.SHOW_S.Enabled = true;

@@ -1,6 +1,7 @@
 #include "browse/cells.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/base/numbers.h"
 #include "platform/picture/load.h"
@@ -8,12 +9,57 @@
 
 namespace pixolo {
 
-void clear_picture_cell(Program& p, int i)
+namespace {
+
+Control& caption_in(MainWindow& m, ViewMode view, int k) { return view == icon_view ? m.Label2[k] : m.Label5[k]; }
+
+void show_caption(Program& p, ViewMode view, int k)
+{
+    const PageCell& cell = p.page.cells[k];
+    Control& caption = caption_in(p.main, view, k);
+    caption.Caption = cell.caption;
+    caption.BackColor = cell.marked ? pure_red : window_background;
+}
+
+// The picture cell at its origin, for a fit to place it.
+void move_to_origin(Program& p, int i)
 {
     Control& image = p.main.Image3[i];
-    image.Picture = p.main.Image2.Picture();
     image.Top = p.cells.row_top[i / 3];
     image.Left = p.cells.col_left[i % 3];
+}
+
+}  // namespace
+
+void set_caption(Program& p, int k, std::string caption)
+{
+    p.page.cells[k].caption = std::move(caption);
+    show_caption(p, p.view_mode, k);
+}
+
+void set_mark(Program& p, int k, bool marked)
+{
+    p.page.cells[k].marked = marked;
+    show_caption(p, p.view_mode, k);
+}
+
+void empty_cell(Program& p, ViewMode view, int k)
+{
+    p.page.cells[k] = PageCell{};
+    show_caption(p, view, k);
+    if (view == icon_view) {
+        p.page.cells[k].picture = p.main.Image2.Picture();
+        p.main.Image1[k].Picture = p.page.cells[k].picture;
+    } else {
+        clear_picture_cell(p, k);
+    }
+}
+
+void clear_picture_cell(Program& p, int i)
+{
+    p.page.cells[i].picture = p.main.Image2.Picture();
+    p.main.Image3[i].Picture = p.page.cells[i].picture;
+    move_to_origin(p, i);
 }
 
 // Three cases: a picture smaller than the cell both ways keeps its size; one whose height,
@@ -53,16 +99,19 @@ Status fit_picture(Program& p, int i)
 // Ends cell i's caption "NAME (" with the loader picture's size in pixels: "640×480)".
 void append_size_to_caption(Program& p, int i)
 {
-    Control& caption = p.main.Label5[i];
-    caption.Caption = caption.Caption() + format_number(twips_to_pixels(p.main.Image4.Width)) + "×" +
-                      format_number(twips_to_pixels(p.main.Image4.Height)) + ")";
+    set_caption(p, i, p.page.cells[i].caption + format_number(twips_to_pixels(p.main.Image4.Width)) + "×" +
+                          format_number(twips_to_pixels(p.main.Image4.Height)) + ")");
 }
 
-void show_loaded_picture(Program& p, int i) { p.main.Image3[i].Picture = p.main.Image4.Picture(); }
+void show_loaded_picture(Program& p, int i)
+{
+    p.page.cells[i].picture = p.main.Image4.Picture();
+    p.main.Image3[i].Picture = p.page.cells[i].picture;
+}
 
 Placement place_picture(Program& p, int i, const std::string& name, const std::string& path)
 {
-    p.main.Label5[i].Caption = base_name(name) + " (";
+    set_caption(p, i, base_name(name) + " (");
     const auto picture = load_picture(path);
     if (!picture)
         return {Placement::load, picture.kind()};
@@ -72,6 +121,19 @@ Placement place_picture(Program& p, int i, const std::string& name, const std::s
         return {Placement::fit, fitted.kind()};
     show_loaded_picture(p, i);
     return {};
+}
+
+void show_cell(Program& p, int k)
+{
+    show_caption(p, p.view_mode, k);
+    if (p.view_mode == icon_view) {
+        p.main.Image1[k].Picture = p.page.cells[k].picture;
+        return;
+    }
+    move_to_origin(p, k);
+    p.main.Image4.Picture = p.page.cells[k].picture;
+    fit_picture(p, k);
+    p.main.Image3[k].Picture = p.page.cells[k].picture;
 }
 
 }  // namespace pixolo

@@ -1,6 +1,7 @@
 #pragma once
-// The six picture cells: emptying one, fitting one to the picture in the loader image, and
-// filling one from a file.
+// The page's cells: each shows its record, its caption with the selection's mark and its
+// picture; a picture cell is fitted to its picture through the loader image and filled from
+// a file.
 
 #include <optional>
 #include <string>
@@ -8,6 +9,15 @@
 #include "program/program.h"
 
 namespace pixolo {
+
+// Cell k of the current view takes this caption, and shows it.
+void set_caption(Program& program, int k, std::string caption);
+// Cell k of the current view shows the selection's mark, or no longer does.
+void set_mark(Program& program, int k, bool marked);
+
+// Empties cell k of the view: no file, no caption, the plain background, no picture, and a
+// picture cell back at its origin.
+void empty_cell(Program& program, ViewMode view, int k);
 
 // Empties picture cell i and puts its image back at the cell origin.
 void clear_picture_cell(Program& program, int i);
@@ -35,5 +45,9 @@ Placement place_picture(Program& program, int i, const std::string& name, const 
 // Steps 3 to 5 of place_picture, for resuming after a failure with the placeholder loaded.
 void append_size_to_caption(Program& program, int i);
 void show_loaded_picture(Program& program, int i);
+
+// Cell k of the current view shows what its record holds now, a picture fitted anew to its
+// box: after the cells moved up.
+void show_cell(Program& program, int k);
 
 }  // namespace pixolo

@@ -9,7 +9,7 @@ namespace pixolo {
 void Drive1_Change(Program& program);
 void Dir1_Change(Program& program);
 
-// The file count in Label1, from the file list as it stands.
-void show_file_count(MainWindow& main);
+// The page's file count, from the file list as it stands, and Label1 showing it.
+void show_file_count(Program& program);
 
 }  // namespace pixolo

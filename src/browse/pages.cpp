@@ -52,7 +52,7 @@ void place_placeholder(Program& p, int j, Placement::Step failed_step)
 // their names without the extension are, whatever directory they come from.
 bool on_page(const Program& p, const std::string& name)
 {
-    for (const auto& path : p.page.page_paths)
+    for (const std::string& path : p.page.page_paths())
         if (base_name(std::filesystem::path(path).filename().string()) == base_name(name))
             return true;
     return false;
@@ -62,7 +62,6 @@ void empty_page(Program& p)
 {
     for (int k = 0; k < page_size(p); ++k)
         empty_cell(p, p.view_mode, k);
-    p.page.page_paths.clear();
 }
 
 // What the paging steps share before they fill: the list re-read, no selection.
@@ -70,10 +69,10 @@ void begin_paging(Program& p)
 {
     MainWindow& m = p.main;
     m.File1.Refresh();
-    show_file_count(m);
-    p.selection.selected_cell = -1;
+    show_file_count(p);
+    p.page.selected_cell = -1;
     for (int k = 0; k < page_size(p); ++k)
-        caption_of(p, k).BackColor = window_background;
+        set_mark(p, k, false);
     enable_file_commands(m, false);
 }
 
@@ -83,7 +82,7 @@ void begin_directory_page(Program& p)
 {
     MainWindow& m = p.main;
     m.File1.Refresh();
-    show_file_count(m);
+    show_file_count(p);
     for (Control* control : {&m.File1, &m.Dir1, &m.Drive1, &m.mainok})
         control->Enabled = false;
     m.R_SET.Enabled = true;
@@ -106,31 +105,33 @@ int fill_from(Program& p, int start, Fill fill)
 
 int page_size(const Program& p) { return p.view_mode == icon_view ? icon_cells : picture_cells; }
 
-// Fills cell j from the file-list name; false when a single add failed and ended.
+// Fills cell j from the file-list name; false when a single add failed and ended. The cell
+// holds its file only once it shows its picture: a failure's box comes before.
 bool fill_cell(Program& p, int j, const std::string& name, Fill fill)
 {
     MainWindow& m = p.main;
     const std::string path = system::build_path(m.Dir1.Path(), name);
     if (p.view_mode == icon_view) {
-        m.Label2[j].Caption = base_name(name);
+        set_caption(p, j, base_name(name));
         const auto icon = load_picture(path);
         if (!icon) {
             report_failure(p, fill, icon.kind());
             if (fill == Fill::single_add) {
-                m.Label2[j].Caption = "";
+                set_caption(p, j, "");
                 return false;
             }
         }
-        m.Image1[j].Picture = icon ? *icon : m.Image5.Picture();
+        p.page.cells[j].picture = icon ? *icon : m.Image5.Picture();
+        m.Image1[j].Picture = p.page.cells[j].picture;
     } else if (const Placement placed = place_picture(p, j, name, path); !placed) {
         report_failure(p, fill, placed.kind);
         if (fill == Fill::single_add) {
-            m.Label5[j].Caption = "";
+            set_caption(p, j, "");
             return false;
         }
         place_placeholder(p, j, placed.failed_step);
     }
-    p.page.page_paths.push_back(path);
+    p.page.cells[j].path = path;
     return true;
 }
 
@@ -139,19 +140,6 @@ void empty_loader(Program& p)
     if (p.view_mode == picture_view)
         p.main.Image4.Picture = p.main.Image2.Picture();
 }
-
-void empty_cell(Program& p, ViewMode view, int k)
-{
-    Control& caption = view == icon_view ? p.main.Label2[k] : p.main.Label5[k];
-    caption.Caption = "";
-    caption.BackColor = window_background;
-    if (view == icon_view)
-        p.main.Image1[k].Picture = p.main.Image2.Picture();
-    else
-        clear_picture_cell(p, k);
-}
-
-Control& caption_of(Program& p, int k) { return p.view_mode == icon_view ? p.main.Label2[k] : p.main.Label5[k]; }
 
 void enable_file_commands(MainWindow& m, bool enabled)
 {
@@ -231,10 +219,9 @@ void previous_page(Program& p)
 void reset_grid(Program& p)
 {
     MainWindow& m = p.main;
-    p.selection.selected_cell = -1;
+    p.page.selected_cell = -1;
     p.page.added_singly = 0;
-    p.page.page_paths.clear();
-    p.selection.selected_path = "";
+    p.page.selected_path = "";
     enable_file_commands(m, false);
     for (int k = 0; k < page_size(p); ++k)
         empty_cell(p, p.view_mode, k);
@@ -249,7 +236,7 @@ void restore_empty_page_commands(Program& p)
     for (Control* control : {&m.R_SET, &m.MAINSTEP, &m.MAINMAE})
         control->Enabled = false;
     p.page.next_index = 0;
-    if (m.Label1.Caption() == "0") {
+    if (p.page.file_count == 0) {
         m.mainok.Enabled = false;
         m.SHOW_S.Enabled = false;
     }

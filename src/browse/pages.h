@@ -10,7 +10,7 @@ namespace pixolo {
 enum class Fill { single_add, directory, paging, refill };
 
 // Fills cell j of the current view from the file-list name in the directory list's
-// directory, and appends its path to the page. A failure is reported; a single add then
+// directory. A failure is reported; a single add then
 // ends (false), any other fill goes on with the placeholder.
 bool fill_cell(Program& program, int j, const std::string& name, Fill fill);
 // Gives the loader image the empty picture again, after a picture fill.
@@ -28,12 +28,6 @@ void load_page_holding(Program& program, int index);
 void previous_page(Program& program);
 void reset_grid(Program& program);
 
-// Empties cell k of the view: no caption, the plain background, no picture, and a picture
-// cell back at its origin.
-void empty_cell(Program& program, ViewMode view, int k);
-
-// The caption of cell k in the current view.
-Control& caption_of(Program& program, int k);
 // The commands of an empty page: the lists, All Select and the slide show enabled (unless
 // the directory holds no file), Reset and paging disabled, and the page counter at 0.
 void restore_empty_page_commands(Program& program);

@@ -1,5 +1,6 @@
 #include "browse/views.h"
 
+#include "browse/cells.h"
 #include "browse/navigation.h"
 #include "browse/pages.h"
 #include "platform/system/directory.h"
@@ -28,12 +29,11 @@ void enter_view(Program& p, ViewMode mode)
     const ViewMode from = mode == icon_view ? picture_view : icon_view;
     m.File1.Pattern = to.switch_pattern;
     m.File1.Refresh();
-    show_file_count(m);
+    show_file_count(p);
     enable_file_commands(m, false);
-    p.selection.selected_cell = -1;
+    p.page.selected_cell = -1;
     p.page.added_singly = 0;
-    p.page.page_paths.clear();
-    p.selection.selected_path = "";
+    p.page.selected_path = "";
     // The cells of the view being left; those of the other are empty already.
     for (int k = 0; k < (from == icon_view ? icon_cells : picture_cells); ++k)
         empty_cell(p, from, k);

@@ -9,7 +9,7 @@ Status put_as_set(Program& p, const Picture& picture)
 {
     if (const Status cleared = p.desktop.clear_clipboard(); !cleared)
         return cleared;
-    return p.desktop.put_picture(picture, p.settings.clip_format, p.selection.selected_path);
+    return p.desktop.put_picture(picture, p.settings.clip_format, p.page.selected_path);
 }
 
 // The picture as a bitmap, drawn in the rendering box. The box takes its picture's size, so
@@ -24,7 +24,7 @@ Status put_rendering(Program& p, const Picture& picture)
     box.Width = picture.natural_width();
     box.Height = picture.natural_height();
     const Result<Picture> image = rendered_image(box);
-    const Status put = image ? p.desktop.put_picture(*image, std::nullopt, p.selection.selected_path)
+    const Status put = image ? p.desktop.put_picture(*image, std::nullopt, p.page.selected_path)
                              : Status(image.kind());
     box.Picture = p.main.Image2.Picture();
     return put;
@@ -34,7 +34,7 @@ Status put_rendering(Program& p, const Picture& picture)
 // go as bitmaps.
 bool copy_selected_picture(Program& p)
 {
-    const int cell = p.selection.selected_cell;
+    const int cell = p.page.selected_cell;
     if (p.view_mode == icon_view)
         return static_cast<bool>(put_rendering(p, p.main.Image1[cell].Picture()));
     const Picture source = p.main.Image3[cell].Picture();

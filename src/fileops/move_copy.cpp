@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "browse/navigation.h"
 #include "browse/pages.h"
@@ -78,7 +79,7 @@ bool same_name(const std::string& a, const std::string& b)
 
 // The dialog's controls by their layout names, and what it keeps while it is open.
 struct MvcpWindow {
-    explicit MvcpWindow(WindowSystem& windows) : MVCP(windows, mvcp_window) {}
+    MvcpWindow(WindowSystem& windows, std::string source) : MVCP(windows, mvcp_window), source(std::move(source)) {}
 
     Form MVCP;
     Control& Label1 = MVCP["Label1"];
@@ -89,13 +90,14 @@ struct MvcpWindow {
     Control& mv_ok = MVCP["mv_ok"];
     Control& mv_can = MVCP["mv_can"];
     Control& File1 = MVCP["File1"];
-    std::string source_dir;  // the source's directory with its separator
+    std::string source;      // the selected cell's file
+    std::string source_dir;  // its directory with its separator
 };
 
 void Form_Load(Program& p, MvcpWindow& w)
 {
     centre_on_screen(w.MVCP);
-    const std::string& source = p.page.page_paths.at(static_cast<std::size_t>(p.selection.selected_cell));
+    const std::string& source = w.source;
     w.Label1.Caption = source;
     open_drive(p, w.Dir1, w.Drive1.Drive);
     w.Label4.Caption = w.Dir1.Path();
@@ -179,8 +181,11 @@ void route_events(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
 
 void movcpy_Click(Program& p, MoveCopyOutcome& outcome)
 {
+    const std::string* source = p.page.path_of(p.page.selected_cell);
+    if (!source)
+        return;
     outcome.copy_cancelled = 0;
-    MvcpWindow dialog(p.windows);
+    MvcpWindow dialog(p.windows, *source);
     route_events(p, dialog, outcome);
     p.windows.show_modal(dialog.MVCP);
     if (outcome.copy_cancelled == 1)
@@ -191,7 +196,7 @@ void movcpy_Click(Program& p, MoveCopyOutcome& outcome)
         load_directory(p);
     } else {
         p.main.File1.Refresh();
-        show_file_count(p.main);
+        show_file_count(p);
     }
 }
 

@@ -96,9 +96,9 @@ TEST_F(ChangedUnderneath, ASingleAddOfAFifoFailsWithItsMessage)
     make_fifo("B.BMP");
     program().windows.user_choose(program().main.File1, list_index("B.BMP"));
     EXPECT_EQ(boxes(), std::vector<std::string>{"このファイルは他のアプリケーションで削除されているか,ｳｨﾝﾄﾞｳｽﾞのＢＭＰ,ＲＬＥ,ＷＭＦ,ＩＣＯ形式ﾌｧｲﾙではありません。"});
-    EXPECT_TRUE(program().page.page_paths.empty());
+    EXPECT_TRUE(program().page.page_paths().empty());
     program().windows.user_choose(program().main.File1, list_index("C.BMP"));
-    EXPECT_EQ(program().page.page_paths, std::vector<std::string>{(pics_ / "C.BMP").string()});
+    EXPECT_EQ(program().page.page_paths(), std::vector<std::string>{(pics_ / "C.BMP").string()});
 }
 
 TEST_F(ChangedUnderneath, ARefillFromAFifoShowsThePlaceholder)

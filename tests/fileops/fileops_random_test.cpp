@@ -278,7 +278,7 @@ private:
 
     std::string select()
     {
-        const int filled = static_cast<int>(program_->page.page_paths.size());
+        const int filled = static_cast<int>(program_->page.page_paths().size());
         const int k = chance(85) && filled > 0 ? pick(filled) : pick(view_.page);
         program_->windows.user_click(cell(k));
         return "select cell " + std::to_string(k);
@@ -289,7 +289,7 @@ private:
 
     std::string remove_selected()
     {
-        const std::string path = program_->selection.selected_path;
+        const std::string path = program_->page.selected_path;
         const Answer answer = yes_or_no(60);
         const bool fails = answer == Answer::yes && chance(10);
         const bool deletes = answer == Answer::yes && !fails && deletable(path);
@@ -314,7 +314,7 @@ private:
     // Whatever a delete or a move came to, it leaves no cell selected.
     void expect_nothing_selected()
     {
-        EXPECT_EQ(program_->selection.selected_cell, -1) << "the cell selected after the file command";
+        EXPECT_EQ(program_->page.selected_cell, -1) << "the cell selected after the file command";
         EXPECT_FALSE(program_->main.del2.Enabled()) << "the file commands after the file command";
     }
 
@@ -332,7 +332,7 @@ private:
         const Program& p = *program_;
         const int next = p.page.next_index;
         const bool follows = view_.page == icon_cells ? p.main.File1.ListCount() > next : p.main.MAINSTEP.Enabled();
-        if (p.page.added_singly == 1 || static_cast<int>(p.page.page_paths.size()) < view_.page || !follows ||
+        if (p.page.added_singly == 1 || static_cast<int>(p.page.page_paths().size()) < view_.page || !follows ||
             next >= p.main.File1.ListCount())
             return std::nullopt;
         return system::build_path(p.main.Dir1.Path(), p.main.File1.List(next));
@@ -341,7 +341,7 @@ private:
     std::string move_or_copy()
     {
         dialog_log_.clear();
-        source_ = program_->selection.selected_path;
+        source_ = program_->page.selected_path;
         copied_to_.reset();
         const bool single_adds = program_->page.added_singly == 1;
         program_->windows.user_click(program_->main.movcpy);
@@ -526,7 +526,8 @@ private:
         const std::string name = list.List(item);
         const Program& p = *program_;
         const bool starts_again = p.page.next_index == view_.page;
-        const bool on_page = !starts_again && std::any_of(p.page.page_paths.begin(), p.page.page_paths.end(), [&](const std::string& shown) {
+        const std::vector<std::string> shown_paths = p.page.page_paths();
+        const bool on_page = !starts_again && std::any_of(shown_paths.begin(), shown_paths.end(), [&](const std::string& shown) {
             return base_name(fs::path(shown).filename().string()) == base_name(name);
         });
         if (!on_page)
@@ -556,7 +557,7 @@ private:
         if (candidates.empty() || chance(30))
             return add_behind();
         const std::string path = candidates[static_cast<std::size_t>(pick(static_cast<int>(candidates.size())))];
-        const auto& shown = program_->page.page_paths;
+        const auto shown = program_->page.page_paths();
         const bool on_page = std::find(shown.begin(), shown.end(), path) != shown.end();
         note_change_in(path);
         // Truncating a picture shown in a cell, also under another name, is left out: its pixels
@@ -685,7 +686,7 @@ private:
     void check_page()
     {
         const Program& p = *program_;
-        const auto& paths = p.page.page_paths;
+        const auto paths = p.page.page_paths();
         const int filled = static_cast<int>(paths.size());
         ASSERT_LE(filled, view_.page);
         for (int k = 0; k < view_.page; ++k) {
@@ -735,17 +736,17 @@ private:
         const bool on = m.del2.Enabled;
         for (const Control* command : {&m.del, &m.movcpy, &m.movcpy2, &m.CCP})
             EXPECT_EQ(command->Enabled(), on) << command->Name;
-        const bool selected = p.selection.selected_cell >= 0 && p.selection.selection_off == 0;
-        EXPECT_EQ(on, selected) << "the file commands with cell " << p.selection.selected_cell;
+        const bool selected = p.page.selected_cell >= 0 && p.page.selection_off == 0;
+        EXPECT_EQ(on, selected) << "the file commands with cell " << p.page.selected_cell;
         int red = 0;
         for (int k = 0; k < view_.page; ++k)
             red += caption(k).BackColor == pure_red;
         EXPECT_EQ(red, on ? 1 : 0) << "red captions";
         if (on) {
-            const auto cell = static_cast<std::size_t>(p.selection.selected_cell);
-            ASSERT_LT(cell, p.page.page_paths.size());
-            EXPECT_EQ(p.selection.selected_path, p.page.page_paths[cell]);
-            EXPECT_EQ(caption(p.selection.selected_cell).BackColor(), pure_red);
+            const auto cell = static_cast<std::size_t>(p.page.selected_cell);
+            ASSERT_LT(cell, p.page.page_paths().size());
+            EXPECT_EQ(p.page.selected_path, p.page.page_paths()[cell]);
+            EXPECT_EQ(caption(p.page.selected_cell).BackColor(), pure_red);
         }
     }
 

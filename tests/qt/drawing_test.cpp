@@ -202,12 +202,12 @@ protected:
         for (int i = 0; i < picture_cells; ++i) {
             SCOPED_TRACE("cell " + std::to_string(i));
             PictureWidget& shown = cell(i);
-            if (i >= int(started->program.page.page_paths.size())) {
+            if (i >= int(started->program.page.page_paths().size())) {
                 EXPECT_TRUE(main().Image3[i].Picture().empty());
                 EXPECT_TRUE(shown.drawn().isNull());
                 continue;
             }
-            const QRgb expected = ColourFolder::colour_of(started->program.page.page_paths[i]);
+            const QRgb expected = ColourFolder::colour_of(started->program.page.page_paths()[i]);
             EXPECT_EQ(centre_of(shown.drawn()), expected);
             const QPoint centre = shown.mapTo(&window(), shown.rect().center());
             EXPECT_EQ(shot.pixel(centre * shot.devicePixelRatio()), expected);
@@ -250,7 +250,7 @@ TEST_F(PageDrawing, DeletingWhileTheCellsDecodeMovesTheRightPicturesUp)
     start_drawing();
     click(main().Image3[1]);
     click_answering_yes(main().del2);
-    EXPECT_EQ(started->program.page.page_paths.size(), std::size_t(picture_cells));
+    EXPECT_EQ(started->program.page.page_paths().size(), std::size_t(picture_cells));
     expect_cells_show_their_own_pictures();
     click(main().R_SET);
 }
