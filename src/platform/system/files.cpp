@@ -60,12 +60,12 @@ Status write_copy(int from, const struct stat& source, int to)
     return {};
 }
 
-// mkostemp's six letters and digits after our prefix, and nothing else.
-bool is_copy_temporary(std::string_view name)
+// Six letters and digits after the prefix, as mkostemp puts them there, and nothing else.
+bool is_temporary(std::string_view name, std::string_view prefix)
 {
-    if (!name.starts_with(copy_prefix) || name.size() != copy_prefix.size() + 6)
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + 6)
         return false;
-    name.remove_prefix(copy_prefix.size());
+    name.remove_prefix(prefix.size());
     return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
@@ -85,7 +85,7 @@ Status delete_file(const std::string& path)
     return ::unlink(path.c_str()) == 0 ? Status{} : last_error();
 }
 
-void sweep_stale_copies(const std::string& directory, std::time_t now)
+void sweep_stale_temporaries(const std::string& directory, std::string_view prefix, std::time_t now)
 {
     DIR* listing = opendir(directory.c_str());
     if (!listing)
@@ -93,11 +93,16 @@ void sweep_stale_copies(const std::string& directory, std::time_t now)
     const int folder = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
         struct stat info {};
-        if (is_copy_temporary(entry->d_name) && fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == geteuid() && now - info.st_mtime >= stale_copy_age)
+        if (is_temporary(entry->d_name, prefix) && fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid() && now - info.st_mtime >= stale_temporary_age)
             unlinkat(folder, entry->d_name, 0);
     }
     closedir(listing);
+}
+
+void sweep_stale_copies(const std::string& directory, std::time_t now)
+{
+    sweep_stale_temporaries(directory, copy_prefix, now);
 }
 
 Status copy_file(const std::string& source, const std::string& destination)

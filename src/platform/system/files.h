@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/base/error.h"
 
@@ -19,14 +20,18 @@ Status delete_file(const std::string& path);
 // sweeps the destination's folder of what earlier copies, killed half-way, left there.
 Status copy_file(const std::string& source, const std::string& destination);
 
-// A copy's temporary that nothing wrote to for this long is left over from a copy that died:
-// a live copy writes to it every block, and the longest it stays quiet is its final flush,
-// which on a slow stick can take minutes for a file of gigabytes. Half an hour is well past
-// that; a leftover costs only disk space until the next copy into its folder.
-inline constexpr std::time_t stale_copy_age = 30 * 60;
+// A temporary that nothing wrote to for this long is left over from a copy or a save that
+// died: a live copy writes to it every block, and the longest it stays quiet is its final
+// flush, which on a slow stick can take minutes for a file of gigabytes. Half an hour is well
+// past that; a leftover costs only disk space until the next copy or save into its folder.
+inline constexpr std::time_t stale_temporary_age = 30 * 60;
 
-// Removes from `directory` the temporaries of copies that died: regular files of this user's,
-// named exactly as a copy names them, untouched for stale_copy_age before `now`.
+// Removes from `directory` the temporaries that died: regular files of this user's, named
+// `prefix` and then the six letters or digits a temporary's name ends in, untouched for
+// stale_temporary_age before `now`.
+void sweep_stale_temporaries(const std::string& directory, std::string_view prefix, std::time_t now);
+
+// The sweep for the temporaries of copies, named as a copy names them.
 void sweep_stale_copies(const std::string& directory, std::time_t now);
 
 }  // namespace pixolo::system

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <random>
 #include <utility>
 
@@ -12,6 +13,7 @@
 
 #include "platform/base/posix.h"
 #include "platform/system/directory.h"
+#include "platform/system/files.h"
 
 namespace pixolo::system {
 
@@ -141,39 +143,63 @@ Result<std::string> link_target(std::string path)
     return error_kind(ELOOP);
 }
 
+// The file a save writes, and what stands there now: nothing yet, or a regular file.
+struct Target {
+    std::string path;
+    std::optional<struct stat> existing;
+};
+
+// Where a save of `path` writes. A device, a FIFO or a folder in the file's place is no
+// settings file to replace; nor is a file the user may not write, such as one made read-only:
+// the folder would let a rename replace it, but the file says no.
+Result<Target> save_target(const std::string& path)
+{
+    const Result<std::string> resolved = link_target(path);
+    if (!resolved)
+        return resolved.kind();
+    Target target{*resolved, std::nullopt};
+    struct stat existing {};
+    if (::stat(target.path.c_str(), &existing) != 0)
+        return target;
+    if (!S_ISREG(existing.st_mode))
+        return ErrorKind::other;
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return last_error();
+    target.existing = existing;
+    return target;
+}
+
+// A temporary's hidden name beside `target` begins with the target's name.
+std::string temporary_prefix(const std::string& target) { return "." + target.substr(target.rfind('/') + 1) + "-"; }
+
 struct Temporary {
     std::string path;
     Descriptor descriptor;
 };
 
-// A hidden name beside `target`, made of its name and six random letters or digits.
+// A name beside `target`, its prefix and six random letters or digits.
 std::string temporary_name(const std::string& target, std::random_device& random)
 {
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = build_path(directory_of(target), "." + target.substr(target.rfind('/') + 1) + "-");
+    std::string name = build_path(directory_of(target), temporary_prefix(target));
     for (int i = 0; i < 6; ++i)
         name += letters[random() % letters.size()];
     return name;
 }
 
-// A new file beside `target`: with the target's mode when there is a target, else as open()
+// A new file beside the target: with the target's mode when there is a target, else as open()
 // would create the target, the umask taken off.
-Result<Temporary> create_temporary(const std::string& target)
+Result<Temporary> create_temporary(const Target& target)
 {
-    struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    // A device, a FIFO or a folder in the file's place is no settings file to replace.
-    if (replacing && !S_ISREG(existing.st_mode))
-        return ErrorKind::other;
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = temporary_name(target, random);
-        Temporary made{path, Descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666))};
+        const std::string path = temporary_name(target.path, random);
+        Temporary made{path, Descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, target.existing ? 0600 : 0666))};
         if (!made.descriptor.valid() && errno == EEXIST)
             continue;
         if (!made.descriptor.valid())
             return last_error();
-        if (!replacing || fchmod(made.descriptor.get(), existing.st_mode & 07777) == 0)
+        if (!target.existing || fchmod(made.descriptor.get(), target.existing->st_mode & 07777) == 0)
             return made;
         const ErrorKind kind = last_error();
         ::unlink(made.path.c_str());
@@ -190,6 +216,46 @@ Status write_durably(Temporary& temporary, std::string_view bytes)
         return last_error();
     // Some file systems (network ones, for instance) report a failed write only at close.
     return temporary.descriptor.close();
+}
+
+// The bytes through a temporary that takes the file's place once they are on the disk.
+Status replace_through_temporary(const Target& target, std::string_view bytes)
+{
+    Result<Temporary> temporary = create_temporary(target);
+    if (!temporary)
+        return temporary.kind();
+    Status replaced = write_durably(*temporary, bytes);
+    if (replaced && ::rename(temporary->path.c_str(), target.path.c_str()) != 0)
+        replaced = last_error();
+    if (!replaced) {
+        ::unlink(temporary->path.c_str());
+        return replaced;
+    }
+    flush_directory(directory_of(target.path));
+    return {};
+}
+
+// The bytes written over the file where it stands. The room they need is taken first where
+// the file system can reserve it, so that a full disk fails the save before a byte changes.
+Status write_in_place(const std::string& path, std::string_view bytes)
+{
+    // A FIFO put in the file's place since it was looked at would hold a blocking open.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid())
+        return last_error();
+    struct stat status {};
+    if (fstat(file.get(), &status) != 0)
+        return last_error();
+    if (!S_ISREG(status.st_mode))
+        return ErrorKind::other;
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size > 0 && fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
+        return last_error();
+    if (Status written = write_all(file.get(), bytes); !written)
+        return written;
+    if (ftruncate(file.get(), size) != 0 || fsync(file.get()) != 0)
+        return last_error();
+    return file.close();
 }
 
 // Returns the line starting at `position` and moves `position` past its end: CR LF, a lone
@@ -255,21 +321,16 @@ Status replace_text_file(const std::string& path, const std::vector<std::string>
     const Result<std::string> bytes = encoded_lines(lines);
     if (!bytes)
         return bytes.kind();
-    const Result<std::string> target = link_target(path);
+    const Result<Target> target = save_target(path);
     if (!target)
         return target.kind();
-    Result<Temporary> temporary = create_temporary(*target);
-    if (!temporary)
-        return temporary.kind();
-    Status replaced = write_durably(*temporary, *bytes);
-    if (replaced && ::rename(temporary->path.c_str(), target->c_str()) != 0)
-        replaced = last_error();
-    if (!replaced) {
-        ::unlink(temporary->path.c_str());
-        return replaced;
-    }
-    flush_directory(directory_of(*target));
-    return {};
+    sweep_stale_temporaries(directory_of(target->path), temporary_prefix(target->path), std::time(nullptr));
+    const Status replaced = replace_through_temporary(*target, *bytes);
+    // A folder that takes no new name may still hold a file the user may write, which is then
+    // written over in place, as saves were before they went through a temporary.
+    if (!replaced && replaced.kind() == ErrorKind::path_access && target->existing)
+        return write_in_place(target->path, *bytes);
+    return replaced;
 }
 
 }  // namespace pixolo::system

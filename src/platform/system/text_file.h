@@ -44,8 +44,10 @@ private:
 // The bytes go to a temporary file beside the file, reach the disk, and only then take the
 // file's place by a rename: at every moment the file is either as it was or complete. The
 // file's mode is kept; a file that is a symbolic link keeps its link, and the file it leads to
-// is replaced. On failure no temporary is left behind. `op` names the platform operation for
-// fault injection (Operation::save).
+// is replaced. A file the user may not write is refused (`path_access`) and left as it is; one
+// he may write in a folder that takes no new name is written over in place. On failure no
+// temporary is left behind, and the temporaries of saves that died are swept as a copy sweeps
+// its own. `op` names the platform operation for fault injection (Operation::save).
 Status replace_text_file(const std::string& path, const std::vector<std::string>& lines, Operation op);
 
 }  // namespace pixolo::system

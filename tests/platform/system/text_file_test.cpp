@@ -1,11 +1,14 @@
 #include "platform/system/text_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -374,8 +377,9 @@ TEST_F(TextFileTest, ReportsFullDiskAsDiskFullAndLeavesTheFileAsItWas)
     EXPECT_EQ(*findings, "");
 }
 
-// A folder the user may not write to: the temporary cannot be made there, so nothing changes.
-// Root passes every permission, so a read-only mount stands in for the folder when root runs.
+// A folder the user may not write to, holding a file he may not write either: the temporary
+// cannot be made there and the file cannot be written over, so nothing changes. Root passes
+// every permission, so a read-only mount stands in for both when root runs.
 TEST_F(TextFileTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas)
 {
     const std::string folder = path("protected");
@@ -392,6 +396,7 @@ TEST_F(TextFileTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas)
             GTEST_SKIP() << "running as root, and no read-only mount can be made here";
         EXPECT_EQ(*findings, "");
     } else {
+        fs::permissions(file, fs::perms::owner_read);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         failure = write_lines(file, {"new"});
         fs::permissions(folder, fs::perms::owner_all);
@@ -399,6 +404,130 @@ TEST_F(TextFileTest, AFolderThatCannotBeWrittenLeavesTheFileAsItWas)
     }
     EXPECT_EQ(read_bytes(file), "old\r\n");
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"pixolo.ini"});
+}
+
+ino_t inode_of(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Sets a file's modification time `minutes` into the past, as if nothing had written to it since.
+void age(const std::string& path, int minutes)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - minutes * 60, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Runs `body` as a user whom permissions bind: this one when it is not root, else the other
+// user in a child of its own; nothing when no such child can be made.
+std::optional<std::string> as_bound_user(const std::function<void(pixolo::testing::Findings&)>& body)
+{
+    if (geteuid() != 0) {
+        pixolo::testing::Findings found;
+        body(found);
+        return found.text();
+    }
+    return pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+        found.expect(pixolo::testing::become_other_user(), "becoming the other user");
+        body(found);
+    });
+}
+
+// A file made read-only is the user's word that it stays as it is, though the folder would let
+// a rename replace it; a file he may write in a folder that takes no new name is written over
+// where it stands, with its mode, and a text that cannot be written still changes nothing.
+TEST_F(TextFileTest, AReadOnlyFileIsRefusedAndAWritableOneInAReadOnlyFolderWrittenInPlace)
+{
+    const std::string before = "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
+    const std::string open_folder = path("open"), closed_folder = path("closed");
+    fs::create_directory(open_folder);
+    fs::create_directory(closed_folder);
+    const std::string read_only = open_folder + "/pixolo.ini", writable = closed_folder + "/pixolo.ini";
+    write_bytes(read_only, before);
+    write_bytes(writable, before);
+    fs::permissions(directory_, fs::perms(0755));
+    fs::permissions(open_folder, fs::perms(0777));
+    fs::permissions(read_only, fs::perms(0444));
+    fs::permissions(writable, fs::perms(0666));
+    fs::permissions(closed_folder, fs::perms(0555));
+    const ino_t writable_inode = inode_of(writable);
+    const auto findings = as_bound_user([&](pixolo::testing::Findings& found) {
+        found.expect(write_lines(read_only, {"new"}) == ErrorKind::path_access, "a read-only file is path access");
+        found.expect(read_bytes(read_only) == before, "the read-only file is unchanged");
+        found.expect(names_in(open_folder) == std::vector<std::string>{"pixolo.ini"}, "no temporary beside it");
+
+        found.expect(write_lines(writable, {"PBRUSH", "😀", "4000"}) == ErrorKind::other, "a line CP932 cannot hold");
+        found.expect(read_bytes(writable) == before, "the refused text changed nothing");
+        found.expect(write_lines(writable, {"ﾌｧｲﾙ数", "2"}) == std::nullopt, "the writable file is saved");
+        found.expect(read_bytes(writable) == "\xcc\xa7\xb2\xd9\x90\x94\r\n2\r\n", "the new lines, and no more");
+    });
+    if (!findings)
+        GTEST_SKIP() << "root, and no child of its own can be made here";
+    EXPECT_EQ(*findings, "");
+    EXPECT_EQ(fs::status(read_only).permissions(), fs::perms(0444));
+    EXPECT_EQ(fs::status(writable).permissions(), fs::perms(0666));
+    EXPECT_EQ(inode_of(writable), writable_inode);
+    EXPECT_EQ(names_in(closed_folder), std::vector<std::string>{"pixolo.ini"});
+}
+
+// Written in place on a full disk, the room is missing before a byte is written: the save
+// fails as disk full with the file as it was. The tmpfs's top is the folder no one but root
+// may write to.
+TEST_F(TextFileTest, AFullDiskFailsAnInPlaceSaveBeforeItChangesTheFile)
+{
+    const std::string disk = path("disk");
+    fs::create_directory(disk);
+    fs::permissions(directory_, fs::perms(0755));
+    const auto findings = pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
+        if (!pixolo::testing::mount_tmpfs(disk, 64 * 1024, 0555))
+            return found.expect(false, "no tmpfs could be mounted");
+        const std::string file = disk + "/pixolo.ini";
+        const std::string before(4 * 1024, 'x');
+        write_bytes(file, before);
+        fs::permissions(file, fs::perms(0666));
+        write_bytes(disk + "/filler", std::string(60 * 1024, 'z'));
+        found.expect(pixolo::testing::become_other_user(), "becoming the other user");
+        const std::vector<std::string> lines(20, std::string(1000, 'y'));
+        found.expect(write_lines(file, lines) == ErrorKind::disk_full, "a full disk is reported as disk full");
+        found.expect(read_bytes(file) == before, "the file is untouched");
+    });
+    if (!findings)
+        GTEST_SKIP() << "no mount namespace can be made here (it needs root)";
+    EXPECT_EQ(*findings, "");
+}
+
+// A save that was killed between making its temporary and renaming it leaves the temporary;
+// the next save into that folder removes those of this user's that are old enough not to
+// belong to a save still running, and nothing else.
+TEST_F(TextFileTest, ASaveSweepsTheStaleTemporariesOfSavesThatDied)
+{
+    const struct {
+        std::string name;
+        int minutes_untouched;
+        bool swept;
+    } files[] = {
+        {".pixolo.ini-Ab3xZ9", 31, true},
+        {".pixolo.ini-Ab3xZ8", 1, false},     // a save may still be writing to it
+        {".pixolo.ini-Ab3xZ", 90, false},     // not the six letters a save puts there
+        {".pixolo.ini-Ab3xZ77", 90, false},
+        {".other.ini-Ab3xZ7", 90, false},     // another file's
+        {"pixolo.ini-Ab3xZ7", 90, false},
+    };
+    for (const auto& f : files) {
+        write_bytes(path(f.name), "old");
+        age(path(f.name), f.minutes_untouched);
+    }
+    if (geteuid() == 0) {
+        write_bytes(path(".pixolo.ini-Others"), "another user's");
+        ASSERT_EQ(chown(path(".pixolo.ini-Others").c_str(), pixolo::testing::other_user, pixolo::testing::other_group), 0);
+        age(path(".pixolo.ini-Others"), 90);
+    }
+    ASSERT_EQ(write_lines(path("pixolo.ini"), {"new"}), std::nullopt);
+    for (const auto& f : files)
+        EXPECT_EQ(fs::exists(path(f.name)), !f.swept) << f.name;
+    if (geteuid() == 0)
+        EXPECT_TRUE(fs::exists(path(".pixolo.ini-Others")));
 }
 
 // Fails every call of one operation, and is installed only while it lives.
