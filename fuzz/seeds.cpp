@@ -111,6 +111,21 @@ Encoded v5_profile_after_pixels()
     return write_bmp(fields);
 }
 
+// A 4-bit bitmap whose pixel data offset points into its 16-entry palette: the palette is
+// read whole, the pixels at the offset.
+Encoded offset_inside_palette()
+{
+    BmpFields fields;
+    fields.width = 4;
+    fields.height = 2;
+    fields.bit_count = 4;
+    for (std::uint32_t i = 0; i < 16; ++i)
+        fields.palette.push_back(i * 0x0F0F0F);
+    fields.pixel_data = {0x01, 0x23, 0, 0, 0x45, 0x67, 0, 0};
+    fields.pixel_data_offset = 14 + 40 + 12 * 4;
+    return write_bmp(fields);
+}
+
 void bitmap_seeds(const SeedFolder& bmp)
 {
     // Each kind our encoder writes, at widths whose rows end in padding.
@@ -126,6 +141,11 @@ void bitmap_seeds(const SeedFolder& bmp)
     bmp.add("bmp8_top_down_6x3.bmp", encode_bmp(bmp_test_pattern(BmpKind::bmp8, 6, 3), {BmpKind::bmp8, true}));
     bmp.add("rgb565_3x2.bmp", write_bmp(bit_fields(40, 16, {0xF800, 0x07E0, 0x001F, 0})));
     bmp.add("v4_alpha_3x2.bmp", write_bmp(bit_fields(108, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000})));
+    // The pixel data offset points at the masks after the 40-byte header: pixels follow them.
+    BmpFields offset_at_masks = bit_fields(40, 16, {0xF800, 0x07E0, 0x001F, 0});
+    offset_at_masks.pixel_data_offset = 14 + 40;
+    bmp.add("rgb565_offset_at_the_masks_3x2.bmp", write_bmp(offset_at_masks));
+    bmp.add("bmp4_offset_inside_the_palette_4x2.bmp", offset_inside_palette());
     for (const int bits : {4, 32})
         bmp.add("icon" + std::to_string(bits) + "_4x4.bmp",
                 behind_file_header(encode_icon_dib(icon_picture(bits, 4), {bits, true})));

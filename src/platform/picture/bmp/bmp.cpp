@@ -393,14 +393,18 @@ int read_palette(Bytes region, std::size_t entry_size, std::size_t count, Palett
 }
 
 // Where the pixels start in the DIB: where the file header says, or right after the palette.
+// An offset at the bit fields after a 40-byte header is that of a writer that did not count
+// them: its pixels follow them.
 Decoded<std::size_t> pixel_data_offset(std::size_t dib_size, std::optional<std::size_t> stated,
-    std::size_t palette_start, std::size_t palette_bytes)
+    const InfoHeader& header, std::size_t palette_bytes)
 {
-    const auto after_palette = checked_add(palette_start, palette_bytes);
+    const std::size_t start = palette_start(header);
+    const auto after_palette = checked_add(start, palette_bytes);
     if (!stated && (!after_palette || *after_palette > dib_size))
         return refused("palette_larger_than_file");
-    const std::size_t offset = stated ? *stated : *after_palette;
-    if (offset < palette_start)
+    const bool at_the_masks = stated == header.size && masks_after_header(header) != 0;
+    const std::size_t offset = !stated ? *after_palette : at_the_masks ? start : *stated;
+    if (offset < start)
         return refused("pixel_data_offset_inside_headers");
     if (offset >= dib_size)
         return refused("pixel_data_offset_past_end");
@@ -457,23 +461,31 @@ std::optional<DecodeFailure> set_masks(Layout& layout, Bytes dib, const InfoHead
     return check_masks(layout.masks, layout.info.bits_per_pixel);
 }
 
+// The palette as declared where the data holds it whole, though the pixel data offset may
+// point into it; else up to that offset.
+void set_palette(Layout& layout, Input& dib, const InfoHeader& header, std::size_t offset, const Limits& limits)
+{
+    const std::size_t entry_size = header.form->palette_entry_size;
+    const std::size_t start = palette_start(header);
+    const std::size_t declared = palette_entries_declared(header);
+    const std::size_t indexable = std::size_t{1} << header.bit_count;
+    const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
+    const auto declared_bytes = checked_mul(declared, entry_size);
+    const bool held_whole = declared_bytes && *declared_bytes <= dib.size() - start;
+    const Bytes region = dib.read(start, held_whole ? wanted * entry_size : offset - start);
+    layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
+}
+
 std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Input dib, const InfoHeader& header,
     std::optional<std::size_t> stated_offset, const Limits& limits)
 {
-    const std::size_t entry_size = header.form->palette_entry_size;
-    const std::size_t declared = palette_entries_declared(header);
-    const std::size_t start = palette_start(header);
-    const auto palette_bytes = checked_mul(declared, entry_size);
-    const auto offset = pixel_data_offset(dib.size(), stated_offset, start, palette_bytes.value_or(SIZE_MAX));
+    const auto palette_bytes = checked_mul(palette_entries_declared(header), header.form->palette_entry_size);
+    const auto offset = pixel_data_offset(dib.size(), stated_offset, header, palette_bytes.value_or(SIZE_MAX));
     if (!offset)
         return offset.failure();
     layout.pixels = pixel_data(dib, *offset, header);
-    if (is_indexed(header.bit_count)) {
-        const Bytes region = dib.read(start, std::min(*offset - start, layout.palette.size() * entry_size));
-        const std::size_t indexable = std::size_t{1} << header.bit_count;
-        const std::size_t wanted = std::min({declared, indexable, limits.max_palette_entries});
-        layout.info.palette_entries = read_palette(region, entry_size, wanted, layout.palette);
-    }
+    if (is_indexed(header.bit_count))
+        set_palette(layout, dib, header, *offset, limits);
     return std::nullopt;
 }
 

@@ -9,13 +9,17 @@
 //   row counts as held when its pixels are, even without its padding, and in an icon drawn
 //   through its mask, when its mask row is too.
 // - The pixel data offset (bfOffBits) is honoured. An offset inside the headers (zero, too)
-//   or at or past the end of the file is refused: no writer in our corpus needs a guess.
+//   or at or past the end of the file is refused: no writer in our corpus needs a guess. One
+//   exception: an offset at the bit fields that follow a 40-byte header reads the pixels
+//   after them, as other readers do; their writer did not count the masks.
 // - The pixel data ends where a V5 header's colour profile begins, when the profile is stored
 //   after it: a run-length stream without its end, or a bitmap cut short, shows no profile
 //   bytes as pixels. The profile is not applied: pixels are shown as stored.
 // - The palette is the one the header declares (biClrUsed, or all 2^depth entries), read no
-//   further than the pixel data offset, the end of the data and Limits::max_palette_entries;
-//   indices past it are opaque black.
+//   further than Limits::max_palette_entries; indices past it are opaque black. Where the data
+//   holds it whole it is read whole even if the pixel data offset points into it (the pixels
+//   are still read at the offset), as other readers take it; a palette larger than the data
+//   is read no further than the offset.
 // - A zero colour mask leaves its channel zero; all three zero is refused.
 // - An alpha channel that is zero in every pixel is taken as absent (opaque): writers of
 //   32-bit bitmaps, and of icons before alpha existed, leave that byte zero; 64-bit ones too.

@@ -585,6 +585,18 @@ std::vector<EdgeCase> edge_cases()
              f.pixel_data_offset = 14 + 40 + 8 + 4;
          })),
             {{green, red}}},
+        // The offset points at the third entry, whose bytes are also the row: indices 2 and 1.
+        {"palette_the_pixel_data_offset_points_into_is_read_whole", bmp(changed(two_reds_and_greens(), [](BmpFields& f) {
+             f.clr_used = 3;
+             f.palette.push_back(0x000102);
+             f.pixel_data = {};
+             f.pixel_data_offset = 14 + 40 + 8;
+         })),
+            {{0xff000102, green}}},
+        {"pixel_data_offset_at_the_bit_fields_of_a_40_byte_header_reads_after_them",
+            bmp(changed(bit_fields(16, rgb565_masks, {0x21, 0x08, 0x10, 0x84}),
+                [](BmpFields& f) { f.pixel_data_offset = 14 + 40; })),
+            {{0xff080408, 0xff848284}}},
         {"rows_are_stored_bottom_up", bmp(changed(two_reds_and_greens(), [](BmpFields& f) {
              f.height = 2;
              f.pixel_data = {0, 0, 0, 0, 1, 1, 0, 0};
