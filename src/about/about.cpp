@@ -25,6 +25,8 @@ constexpr WindowSpec about_window = {
     about_controls, about_tab_order,
 };
 
+// ABOUTFORM, the About box, opened by the main window's About: Image1 and Image2 the face,
+// eyes open and winking, swapped by Timer1; Command1 "Ok" closes it.
 struct AboutWindow {
     explicit AboutWindow(WindowSystem& windows) : ABOUTFORM(windows, about_window) {}
 

@@ -20,6 +20,7 @@ constexpr WindowSpec splash_window = {
 
 }  // namespace
 
+// Form1, the splash: Image1 the banner; Timer1 closes it after two seconds.
 void show_splash(WindowSystem& windows)
 {
     Form Form1(windows, splash_window);

@@ -77,7 +77,12 @@ bool same_name(const std::string& a, const std::string& b)
            });
 }
 
-// The dialog's controls by their layout names, and what it keeps while it is open.
+// The dialog's controls by their layout names, and what it keeps while it is open. MVCP,
+// "ﾌｧｲﾙ移動/ｺﾋﾟｰ", opened by the main window's movcpy and movcpy2: Label1 the source file,
+// Drive1 and Dir1 the destination, Label4 the destination directory, Text1 the new name
+// without its extension, mv_ok "移動/ｺﾋﾟｰ" copies (the main window then asks whether to delete
+// the source, which makes it a move), mv_can "Cancel"; File1, hidden, lists the destination
+// for the test whether the name is taken; Label9, hidden, is used by no handler.
 struct MvcpWindow {
     MvcpWindow(WindowSystem& windows, std::string source) : MVCP(windows, mvcp_window), source(std::move(source)) {}
 

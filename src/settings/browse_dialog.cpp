@@ -32,6 +32,9 @@ constexpr WindowSpec sansyou_window = {
     sansyou_controls, sansyou_tab_order,
 };
 
+// sansyou, "参照" (look up), opened by KANKYOU's k_san1 and k_san2: the drive, directory and
+// file lists of programs, Text1 the program picked, san_ok "O k" hands it to KANKYOU, san_can
+// "Cancel"; a double-click on File1 picks and hands it at once.
 struct SansyouWindow {
     explicit SansyouWindow(WindowSystem& windows) : sansyou(windows, sansyou_window) {}
 

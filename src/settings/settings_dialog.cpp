@@ -40,6 +40,16 @@ constexpr WindowSpec kankyou_window = {
     kankyou_controls, kankyou_tab_order,
 };
 
+// KANKYOU, "環境設定" (kankyou settei: settings), opened by the main window's KANK:
+//   Text1, Text2     the programs a double-click opens a picture and an icon with
+//   k_san1, k_san2   "参照" (sansyou: look up): picks a program for Text1 or Text2 in sansyou
+//   Combo1           the view the program starts in, "画像" or "アイコン"; Label5, hidden,
+//                    holds it as the settings file does ("BMP", "ICON")
+//   Combo2           the clipboard form of a metafile; Label6, hidden, holds it as a number
+//   Text3            the slide show's interval in seconds ("秒"), 1 to 10
+//   k_hozon          "保存" (hozon: save): takes the settings and writes pixolo.ini
+//   k_ok             "O k": takes the settings for this session only
+//   k_canc           "Cancel"
 struct KankyouWindow {
     explicit KankyouWindow(WindowSystem& windows) : KANKYOU(windows, kankyou_window) {}
 

@@ -45,6 +45,11 @@ constexpr WindowSpec show_window = {
 
 constexpr int slowest = 10000, fastest = 1000, default_interval = 4000;
 
+// SSHOWFORM, the slide show, opened by the main window's SHOW_S: Picture1 the strip along
+// the top, HScroll1 the speed between "遅い" (slow) and "早い" (fast) with Label7 saying it,
+// Command1 "Stop" or "Start", Command4 "Exit", Label2 the directory, Label4 the file's name,
+// Label5 its size; Image1 the picture filling the screen below, Image2 hidden, the loader,
+// Image3 hidden, the empty picture; Timer1 shows the next file.
 struct ShowWindow {
     ShowWindow(WindowSystem& windows, ShowState& show) : SSHOWFORM(windows, show_window), show(show) {}
 
@@ -181,7 +186,7 @@ void Timer1_Timer(Program& p, ShowWindow& w)
     display_step(p, w);
 }
 
-void Command1_Click(Program& p, ShowWindow& w)
+void Command1_Click(ShowWindow& w)
 {
     ShowState& s = w.show;
     if (!s.show_stopped) {
@@ -210,7 +215,7 @@ void SHOW_S_Click(Program& p, ShowState& show)
     ShowWindow w(p.windows, show);
     w.SSHOWFORM.Load = [&] { Form_Load(p, w); };
     w.Timer1.Timer = [&] { Timer1_Timer(p, w); };
-    w.Command1.Click = [&] { Command1_Click(p, w); };
+    w.Command1.Click = [&w] { Command1_Click(w); };
     w.Command4.Click = [&] { p.windows.unload(w.SSHOWFORM); };
     w.HScroll1.Change = [&w] { HScroll1_Change(w); };
     p.windows.show_modal(w.SSHOWFORM);
