@@ -14,9 +14,9 @@ packages=(
 )
 # clang, for the fuzz targets only, is installed by fuzz/run.sh when it is first run.
 # The desktop the end-to-end tests run the program on: a window manager, and a clipboard
-# manager on a message bus of its own. Their recommendations would bring a colour daemon
-# and more that no test needs.
-desktop_packages=(openbox xfce4-settings dbus-daemon python3)
+# manager on a message bus of its own; the tests watch the screen being drawn on through
+# libXdamage. Their recommendations would bring a colour daemon and more that no test needs.
+desktop_packages=(openbox xfce4-settings dbus-daemon python3 libxdamage1)
 
 source "$root/scripts/packages.sh"
 install_missing "${packages[@]}"

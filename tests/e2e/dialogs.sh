@@ -84,10 +84,9 @@ drop_down() {
     done
     return 1
 }
-option_menu() {
+drop_option_menu() {
     click "$option_x" 10
     eventually drop_down || fail "clicking the menu title at $option_x did not drop its menu down"
-    xdotool key "$1" Return
 }
 
 # --- the slide show ---
@@ -106,10 +105,11 @@ centred() {
 }
 readonly banner="$(centred 900 120)" mandel="$(centred 800 600)"
 
-# The box of everything in the area that is not the window's face: the picture shown.
+# The box of everything in the area that is not the window's face: the picture shown. An
+# area still empty has none, which convert warns of.
 picture_box() {
     convert "$shot" -crop "${screen_width}x${area_height}+0+${strip_height}" +repage -bordercolor "#$face" \
-        -border 1 -format '%@' info: | awk -F'[x+]' '{ printf "%dx%d+%d+%d\n", $1, $2, $3 - 1, $4 - 1 }'
+        -border 1 -format '%@' info: 2>/dev/null | awk -F'[x+]' '{ printf "%dx%d+%d+%d\n", $1, $2, $3 - 1, $4 - 1 }'
 }
 picture_is() {
     shoot
@@ -117,31 +117,44 @@ picture_is() {
     [[ "$seen" == "$1" ]]
 }
 
-option_menu Down
-eventually shown "Slide Show" || fail "Slide_Show did not open the slide show"
+# The show steps on its own clock: the program is held from before it opens, and runs one
+# drawing at a time while the show is looked at.
+drop_option_menu
+hold || fail "the program could not be held"
+xdotool key Down Return
+show_opened() { shown "Slide Show" && picture_is "$banner"; }
+hold_when show_opened || fail "Slide_Show did not open the show on BANNER.BMP at $banner: the area holds $seen"
 show="$(visible_window "Slide Show")"
 read -r x y width height < <(geometry "$show")
 [[ "$x $y $width $height" == "0 0 $screen_width $screen_height" ]] ||
     fail "the slide show stands at $x,$y, ${width}x$height, not over the whole screen"
 xprop -id "$show" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
     fail "the slide show does not ask for the full-screen state: $(xprop -id "$show" _NET_WM_STATE)"
-eventually picture_is "$banner" || fail "the show did not open on BANNER.BMP at $banner: the area holds $seen"
-shoot
 for spot in "$((screen_width - 2)) 2" "$((screen_width - 2)) $((strip_height - 2))"; do
     [[ "$(pixel $spot)" == "$face" ]] || fail "no grey strip at $spot"
 done
 # One second a picture: FRACTAL.RLE, GLOW32.BMP, then MANDEL.BMP.
-eventually picture_is "$mandel" || fail "the show did not reach MANDEL.BMP at $mandel: the area holds $seen"
+hold_when picture_is "$mandel" || fail "the show did not reach MANDEL.BMP at $mandel: the area holds $seen"
+
+# Stop, clicked: the button turns to Start in the turn of the event loop that stops the
+# timer. A tick that fell due before the click may still show the next picture; the one
+# shown once the button reads Start is the one kept.
+readonly stop_x=$(px 2760) stop_y=$(px 120) stop_width=$(px 615) stop_height=$(px 255)
+stop_button() { convert "$shot" -crop "${stop_width}x$stop_height+$stop_x+$stop_y" +repage rgb:-; }
+stop_button >"$work/stop.rgb"
+# Up, the button's left edge is white; pressed, it is dark.
+stop_clicked() {
+    shoot
+    [[ "$(pixel "$stop_x" $((stop_y + stop_height / 2)))" == FFFFFF ]] && ! cmp -s <(stop_button) "$work/stop.rgb"
+}
 click "$(px $((2760 + 307)))" "$(px $((120 + 127)))"
-# Stopped, the picture stays for longer than two intervals. On a loaded machine the next
-# tick may fall due before the click arrives, so the picture kept is the one shown once the
-# click has had time to land.
-sleep 0.3
-shoot
+hold_when stop_clicked || fail "the Stop button did not turn to Start"
 stopped="$(picture_box)"
-for _ in $(seq 25); do
+release
+# Stopped, the picture stays while more than two intervals pass.
+readonly stopped_at=${EPOCHREALTIME/./}
+while ((${EPOCHREALTIME/./} - stopped_at < 2500000)); do
     picture_is "$stopped" || fail "Stop did not stop the show: the area held $stopped, then $seen"
-    sleep 0.1
 done
 mkdir -p "$(dirname "$show_shot")" && cp "$shot" "$show_shot" || fail "cannot write $show_shot"
 click "$(px $((3480 + 307)))" "$(px $((120 + 127)))"
@@ -149,7 +162,8 @@ eventually gone "Slide Show" || fail "Exit did not close the slide show"
 
 # --- the settings dialog ---
 
-option_menu Up
+drop_option_menu
+xdotool key Up Return
 eventually shown "環境設定" || fail "環境設定 did not open the settings dialog"
 dialog="$(visible_window "環境設定")"
 # Centred: the window of 5595 x 3435 twips at 7680 - 2797.5 and 5760 - 1717.5.

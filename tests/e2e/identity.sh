@@ -66,8 +66,10 @@ box="$(visible_window "INIﾌｧｲﾙｴﾗｰ")"
 expect_identity "$box" "settings box"
 xdotool windowfocus --sync "$box"
 xdotool key Return
-eventually shown "Form1" || fail "no splash"
+# The splash closes itself on its own clock: the program is held while its window is read.
+hold_when shown "Form1" || fail "no splash"
 expect_identity "$(visible_window "Form1")" splash
+release
 eventually shown "Pixolo .*" || fail "no main window"
 expect_identity "$(visible_window "Pixolo .*")" "main window"
 echo "e2e/identity: the box, the splash and the main window are $id with its icon at every size"

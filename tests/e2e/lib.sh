@@ -4,6 +4,7 @@
 # ended by their process ids when the script ends, however it ends.
 
 readonly skipped=77  # the tests' SKIP_RETURN_CODE
+readonly e2e_folder="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
 
 # Window titles are UTF-8; xdotool reads them through the locale.
 export LC_ALL=C.UTF-8
@@ -15,8 +16,8 @@ helpers=()  # the X server and the desktop's programs, in the order they were st
 readonly desktop_files="$work/.desktop"  # their logs, settings and sockets
 mkdir -p "$desktop_files"
 
-# Waits for a process to end after asking it to; it may have ended already.
-end() { kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
+# Waits for a process to end after asking it to; it may have ended already, or be held.
+end() { kill "$1" 2>/dev/null && kill -CONT "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
 
 stop_program() {
     [[ -z "$program" ]] || end "$program"
@@ -62,15 +63,46 @@ require() {
     done
 }
 
-# Polls for up to ten seconds; nothing the program does on its own takes longer than the
-# 2 s splash.
+# Waits until the state the command tests holds, looking again every tenth of a second.
+# The minute is no measure of the program: it only keeps a state that never comes from
+# hanging the test, and a loaded machine may stretch the wait far beyond the usual.
 eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
+}
+
+# Runs the program one drawing at a time until the state the command tests holds, and keeps
+# it stopped there, for a window that goes away on the program's own clock (the splash, a
+# picture of the slide show) to be looked at while it is certainly up; `release` lets the
+# program go on. Every drawing on the screen is followed by a look, so no state is missed.
+hold_when() {
+    local to="$desktop_files/hold.in" from="$desktop_files/hold.out" log="$desktop_files/hold.log"
+    local holder commands replies reply held=1
+    rm -f "$to" "$from"
+    mkfifo "$to" "$from"
+    python3 "$e2e_folder/hold.py" "$program" <"$to" >"$from" 2>"$log" &
+    holder=$!
+    exec {commands}>"$to" {replies}<"$from"
+    while read -r reply <&"$replies" && [[ "$reply" == held ]]; do
+        if "$@"; then
+            held=0
+            break
+        fi
+        echo step >&"$commands"
+    done
+    exec {commands}>&- {replies}<&-
+    wait "$holder" || true
+    rm -f "$to" "$from"
+    ((held == 0)) && return 0
+    kill -CONT "$program" 2>/dev/null || true
+    [[ ! -s "$log" ]] || echo "$name: $(tail -n 1 "$log")" >&2
     return 1
 }
+hold() { hold_when true; }
+release() { kill -CONT "$program"; }
 
 # Starts a helper that writes one line to descriptor 3 once it is ready, the X server its
 # display number, the message bus its address, and puts that line into `ready`; the
@@ -199,3 +231,5 @@ placement() {
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 shown() { [[ -n "$(visible_window "$1")" ]]; }
 gone() { ! shown "$1"; }
+wait_for_window() { eventually shown "$1" || fail "no window titled $1"; }
+wait_for_window_gone() { eventually gone "$1" || fail "the window titled $1 stayed"; }

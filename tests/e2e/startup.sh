@@ -49,25 +49,34 @@ program=$!
 eventually shown "INIﾌｧｲﾙｴﾗｰ" || fail "no box titled INIﾌｧｲﾙｴﾗｰ"
 box="$(visible_window "INIﾌｧｲﾙｴﾗｰ")"
 expect_title "$box" "INIﾌｧｲﾙｴﾗｰ"
-import -window root "$folder/box.png"
-read -r x y width height < <(geometry "$box")
-[[ "$(pixel "$folder/box.png" $((x + 4)) $((y + height - 4)))" == "$face" ]] || fail "the box is not drawn"
+# A window is drawn in the event loop's turns after it comes up.
+box_drawn() {
+    import -window root "$folder/box.png"
+    read -r x y width height < <(geometry "$box")
+    [[ "$(pixel "$folder/box.png" $((x + 4)) $((y + height - 4)))" == "$face" ]]
+}
+eventually box_drawn || fail "the box is not drawn"
 gone "Form1" && gone "Pixolo .*" || fail "a window came up before the box was answered"
 # Without a window manager nothing gives the box the keyboard.
 xdotool windowfocus --sync "$box"
 xdotool key Return
 eventually gone "INIﾌｧｲﾙｴﾗｰ" || fail "Return did not answer the box"
 
-# 2. The splash: a frameless banner in the middle of the screen, before the main window.
-eventually shown "Form1" || fail "no splash"
-splash="$(visible_window "Form1")"
-import -window root "$folder/splash.png"
-read -r x y width height < <(geometry "$splash")
+# 2. The splash: a frameless banner in the middle of the screen, before the main window. It
+# closes itself on its own clock: the program is held while the splash is looked at.
+splash_drawn() {
+    shown "Form1" || return 1
+    splash="$(visible_window "Form1")"
+    import -window root "$folder/splash.png"
+    read -r x y width height < <(geometry "$splash")
+    [[ "$(pixel "$folder/splash.png" $((x + width / 2)) $((y + 3)))" != "$root_black" ]]
+}
+hold_when splash_drawn || fail "no splash drawn"
 [[ "$width $height" == "219 55" ]] || fail "the splash is ${width}x$height"
 off_x=$((2 * x + width - screen_width)) off_y=$((2 * y + height - screen_height))
 (( off_x * off_x <= 4 && off_y * off_y <= 4 )) || fail "the splash is not centred: it stands at $x,$y"
-[[ "$(pixel "$folder/splash.png" $((x + width / 2)) $((y + 3)))" != "$root_black" ]] || fail "the splash is not drawn"
 gone "Pixolo .*" || fail "the main window came up under the splash"
+release
 
 # 3. The main window, its outer frame 640 x 400 at the top left; no window manager, no frame.
 eventually shown "Pixolo .*" || fail "no main window"
@@ -76,10 +85,16 @@ expect_title "$main" "Pixolo (画像)"
 eventually gone "Form1" || fail "the splash stayed"
 read -r x y width height < <(geometry "$main")
 [[ "$x $y $width $height" == "0 0 640 400" ]] || fail "the main window stands at $x,$y, ${width}x$height"
-import -window root "$folder/main.png"
-for corner in "0 0" "639 0" "0 399" "639 399"; do
-    [[ "$(pixel "$folder/main.png" $corner)" == "$face" ]] || fail "no window face at $corner"
-done
+main_drawn() {
+    import -window root "$folder/main.png"
+    local corner
+    for corner in "0 0" "639 0" "0 399" "639 399"; do
+        seen="$corner"
+        [[ "$(pixel "$folder/main.png" $corner)" == "$face" ]] || return 1
+    done
+}
+seen=""
+eventually main_drawn || fail "no window face at $seen"
 for outside in "640 0" "0 400" "640 400"; do
     [[ "$(pixel "$folder/main.png" $outside)" == "$root_black" ]] || fail "the window reaches $outside"
 done
