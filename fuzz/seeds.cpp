@@ -175,6 +175,17 @@ Encoded plain_window()
     return w.plain();
 }
 
+// Without a placeable header, in MM_ANISOTROPIC: a placeholder window of one unit, then the
+// picture's; sized by the window in force when the drawing starts, in pixels.
+Encoded plain_window_set_twice()
+{
+    WmfWriter w;
+    w.record(META_SETMAPMODE, {MM_ANISOTROPIC}).window(0, 0, 1, 1).window(0, 0, 324, 252);
+    w.box_record(META_ELLIPSE, {0, 0, 324, 252});
+    w.window(0, 0, 2, 2).box_record(META_RECTANGLE, {0, 0, 1, 1});
+    return w.plain();
+}
+
 // Without a placeable header or window, in a fixed mapping mode: sized by its drawing.
 Encoded plain_bounds_lometric()
 {
@@ -289,6 +300,7 @@ void metafile_seeds(const SeedFolder& wmf)
     for (const auto& [width, height] : {std::pair{16, 12}, {3, 2}})
         wmf.add("test_" + size_name(width, height) + ".wmf", encode_test_wmf(width, height));
     wmf.add("plain_window.wmf", plain_window());
+    wmf.add("plain_window_set_twice.wmf", plain_window_set_twice());
     wmf.add("plain_bounds_lometric.wmf", plain_bounds_lometric());
     wmf.add("mapping.wmf", mapping());
     wmf.add("clip_save.wmf", clip_save());

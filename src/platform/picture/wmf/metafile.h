@@ -25,15 +25,16 @@ struct MetafileRecord {
 // sets them up; until the metafile sets a window of its own, logical and reference
 // coordinates agree.
 //
-// A plain metafile has no bounding box. Its frame is the window it sets (the first
-// META_SETWINDOWORG, or 0,0, with the first META_SETWINDOWEXT), in which a logical unit is a
-// twip (1440 to the inch), unless it sets a fixed mapping mode (MM_LOMETRIC .. MM_TWIPS), which
-// ignores the window. Otherwise its frame is the bounds of what its drawing records cover,
-// found by playing it onto a canvas that only measures, from a start window of one unit: the
-// coordinates they use, and the cells of their text, from its font's height and an estimate of
-// its advance. Those bounds are in the fixed mode's physical units, or, for a metafile that
-// sets no window, in pixels (96 to the inch): a logical unit of MM_TEXT is a device pixel. A
-// plain metafile with neither a window nor any drawing is refused.
+// A plain metafile has no bounding box. Its records are played up to the first that draws,
+// and the mapping they leave then decides. Its frame is the window then in force (its origin,
+// 0,0 if none was set, and its extent), when it has set an extent, unless the mapping mode is
+// then a fixed one (MM_LOMETRIC .. MM_TWIPS), which ignores the window. Otherwise its frame is
+// the bounds of what its drawing records cover, found by playing it onto a canvas that only
+// measures, from a start window of one unit: the coordinates they use, and the cells of their
+// text, from its font's height and an estimate of its advance. A fixed mode's frame is in its
+// physical units; in every other mode (MM_TEXT, MM_ANISOTROPIC, MM_ISOTROPIC) a logical unit
+// is a device pixel (96 to the inch), as the window system sizes such a file. A plain
+// metafile with neither a window nor any drawing is refused.
 struct Metafile {
     Twips width_twips = 0;   // the natural size
     Twips height_twips = 0;

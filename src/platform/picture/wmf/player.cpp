@@ -279,6 +279,11 @@ void Player::play(std::uint16_t function, Bytes params)
     handler->play(*this, record);
 }
 
+bool is_fixed_mode(std::uint16_t mode)
+{
+    return std::any_of(std::begin(fixed_modes), std::end(fixed_modes), [mode](const FixedMode& f) { return f.mode == mode; });
+}
+
 QColor read_colorref(ByteReader& reader)
 {
     const int red = reader.u8();

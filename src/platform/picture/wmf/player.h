@@ -163,6 +163,10 @@ std::span<const RecordHandler> drawing_records();
 std::span<const RecordHandler> text_records();
 std::span<const RecordHandler> bitmap_records();
 
+// Whether a mapping mode is one of the fixed ones (MM_LOMETRIC .. MM_TWIPS), whose logical
+// units are physical and which ignore the window and the viewport.
+bool is_fixed_mode(std::uint16_t mode);
+
 // A ColorRef (2.2.2.8): red, green, blue, reserved.
 QColor read_colorref(ByteReader& reader);
 // A point as most records store one: y, then x.

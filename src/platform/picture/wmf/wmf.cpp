@@ -84,39 +84,6 @@ ByteReader parameters(const Metafile& metafile, const MetafileRecord& record)
     return ByteReader(reader.bytes(record.size));
 }
 
-// How a plain metafile maps its coordinates: its first window (the first origin, or 0,0, with
-// the first extent), and whether it chooses a fixed mapping mode, which ignores the window.
-struct PlainMapping {
-    std::optional<QRectF> window;
-    bool fixed_mode = false;
-};
-
-PlainMapping plain_mapping(const Metafile& metafile)
-{
-    std::optional<QPointF> origin, extent;
-    PlainMapping mapping;
-    for (const MetafileRecord& record : *metafile.records) {
-        ByteReader r = parameters(metafile, record);
-        if (is_record(record, META_SETMAPMODE)) {
-            const std::uint16_t mode = r.u16();
-            mapping.fixed_mode |= mode >= MM_LOMETRIC && mode <= MM_TWIPS;
-        }
-        if (is_record(record, META_SETWINDOWORG) && !origin) {
-            const QPointF value = read_yx(r);
-            if (!r.failed())
-                origin = value;
-        }
-        if (is_record(record, META_SETWINDOWEXT) && !extent) {
-            const QPointF value = read_yx(r);
-            if (!r.failed() && value.x() != 0 && value.y() != 0)
-                extent = value;
-        }
-    }
-    if (extent)
-        mapping.window = QRectF(origin.value_or(QPointF()), QSizeF(extent->x(), extent->y()));
-    return mapping;
-}
-
 // Text is measured by estimates in ems, as fonts are not at hand: a wide (East Asian) character
 // advances a full em, any other about as far as in a proportional font; a font's cells are a
 // little taller than its em, most of them above the baseline.
@@ -173,6 +140,8 @@ std::array<QPointF, 4> text_cells(const TextRun& run, double advance)
 // A canvas that only measures: the bounds of every coordinate drawn with.
 class BoundsCanvas : public Canvas {
 public:
+    bool drew() const { return left_ <= right_; }
+
     QRectF bounds() const
     {
         return left_ <= right_ ? QRectF(QPointF(left_, top_), QPointF(right_, bottom_)) : QRectF();
@@ -232,6 +201,49 @@ private:
 
 const QRectF unit_square(0, 0, 1, 1);
 
+Bytes parameter_bytes(const Metafile& metafile, const MetafileRecord& record)
+{
+    return Bytes(*metafile.bytes).subspan(record.offset, record.size);
+}
+
+// Whether the record sets a window extent the mapping takes: one of 0 is ignored.
+bool sets_window_extent(const Metafile& metafile, const MetafileRecord& record)
+{
+    if (!is_record(record, META_SETWINDOWEXT))
+        return false;
+    ByteReader r(parameter_bytes(metafile, record));
+    const QPointF extent = read_yx(r);
+    return !r.failed() && extent.x() != 0 && extent.y() != 0;
+}
+
+// How a plain metafile maps its coordinates when its drawing starts, as its records left the
+// mapping then: the window in force, when it has set one, and whether the mapping mode is a
+// fixed one, which ignores the window. A window set to a placeholder first and to the
+// picture's size later is common.
+struct PlainMapping {
+    std::optional<QRectF> window;
+    bool fixed_mode = false;
+};
+
+PlainMapping plain_mapping(const Metafile& metafile, const Limits& limits)
+{
+    BoundsCanvas drawing;
+    Player player({unit_square, unit_square, 1440, unit_square}, metafile.object_slots, limits, drawing);
+    bool window_set = false;
+    for (const MetafileRecord& record : *metafile.records) {
+        window_set |= sets_window_extent(metafile, record);
+        player.play(record.function, parameter_bytes(metafile, record));
+        if (drawing.drew())
+            break;
+    }
+    const Mapping& mapping = player.dc().mapping;
+    PlainMapping plain;
+    plain.fixed_mode = is_fixed_mode(mapping.mode);
+    if (window_set)
+        plain.window = QRectF(mapping.window_org, QSizeF(mapping.window_ext.x(), mapping.window_ext.y()));
+    return plain;
+}
+
 // A metafile's drawing, measured with one reference unit to a logical unit of MM_TEXT.
 QRectF drawing_bounds(const Metafile& metafile, double units_per_inch, const Limits& limits)
 {
@@ -257,10 +269,11 @@ std::optional<DecodeFailure> place_by_bounding_box(Metafile& metafile, const Pla
 
 std::optional<DecodeFailure> place_plain(Metafile& metafile, const Limits& limits)
 {
-    const PlainMapping mapping = plain_mapping(metafile);
+    const PlainMapping mapping = plain_mapping(metafile, limits);
     const bool by_window = mapping.window && !mapping.fixed_mode;
-    // A logical unit of MM_TEXT is a pixel of the device; a fixed mode's are physical.
-    const double units_per_inch = by_window || mapping.fixed_mode ? 1440 : 1440.0 / twips_per_pixel;
+    // A logical unit of MM_TEXT, MM_ANISOTROPIC and MM_ISOTROPIC is a pixel of the device, as
+    // the window system sizes such a file; a fixed mode's are physical.
+    const double units_per_inch = mapping.fixed_mode ? 1440 : 1440.0 / twips_per_pixel;
     const QRectF frame = by_window ? *mapping.window : drawing_bounds(metafile, units_per_inch, limits);
     if (frame.width() == 0 || frame.height() == 0)
         return refused("nothing_to_size_by");

@@ -85,8 +85,9 @@ TEST(WmfParse, TheChecksumIsNotChecked)
     EXPECT_TRUE(wmf_parse(bytes, default_limits));
 }
 
-// The rule for plain metafiles, in wmf.h: the window when there is one, a unit a twip; else
-// what the drawing covers, a unit a pixel, or what a fixed mapping mode makes it.
+// The rule for plain metafiles, in metafile.h: the window in force when the drawing starts,
+// when there is one; else what the drawing covers; a unit a pixel, or what a fixed mapping
+// mode makes it.
 TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
 {
     constexpr double twips = 1440, pixels = 96;
@@ -104,12 +105,37 @@ TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
         double units_per_inch;
     } cases[] = {
         {"the window", [&](WmfWriter& w) { w.window(100, 200, 3000, 2000); rectangle(w, 0, 0, 10, 10); },
-         {100, 200, 3000, 2000}, twips},
+         {100, 200, 3000, 2000}, pixels},
         {"an extent without an origin", [](WmfWriter& w) { w.record(META_SETWINDOWEXT, {600, 800}); }, {0, 0, 800, 600},
-         twips},
-        {"a window upside down", [](WmfWriter& w) { w.window(0, 1000, 1000, -1000); }, {0, 1000, 1000, -1000}, twips},
-        {"the first window",
-         [](WmfWriter& w) { w.window(0, 0, 300, 200).window(5, 5, 900, 900); }, {0, 0, 300, 200}, twips},
+         pixels},
+        {"a window upside down", [](WmfWriter& w) { w.window(0, 1000, 1000, -1000); }, {0, 1000, 1000, -1000}, pixels},
+        {"the window in force when the drawing starts",
+         [&](WmfWriter& w) {
+             w.window(0, 0, 1, 1).window(0, 0, 1, 1).window(0, 0, 14203, 7190);
+             rectangle(w, 0, 0, 10, 10);
+         },
+         {0, 0, 14203, 7190}, pixels},
+        {"not a window set once the drawing has started",
+         [&](WmfWriter& w) { w.window(0, 0, 300, 200); rectangle(w, 0, 0, 10, 10); w.window(5, 5, 900, 900); },
+         {0, 0, 300, 200}, pixels},
+        {"MM_ANISOTROPIC's window in pixels",
+         [&](WmfWriter& w) {
+             w.record(META_SETMAPMODE, {MM_ANISOTROPIC}).window(0, 0, 324, 252);
+             rectangle(w, 0, 0, 10, 10);
+         },
+         {0, 0, 324, 252}, pixels},
+        {"MM_ISOTROPIC's window in pixels",
+         [&](WmfWriter& w) {
+             w.record(META_SETMAPMODE, {MM_ISOTROPIC}).window(0, 0, 500, 400);
+             rectangle(w, 0, 0, 10, 10);
+         },
+         {0, 0, 500, 400}, pixels},
+        {"MM_TEXT's window in pixels",
+         [&](WmfWriter& w) {
+             w.record(META_SETMAPMODE, {MM_TEXT}).window(0, 0, 300, 300);
+             rectangle(w, 0, 0, 250, 250);
+         },
+         {0, 0, 300, 300}, pixels},
         {"the drawing", [&](WmfWriter& w) { rectangle(w, 100, 200, 1100, 700); }, {100, 200, 1000, 500}, pixels},
         {"the drawing's union",
          [&](WmfWriter& w) {
