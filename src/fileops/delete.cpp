@@ -55,9 +55,16 @@ void report_delete_failure(Program& p)
 
 void del_Click(Program& p)
 {
+    del_Click(p, [] { return true; });
+}
+
+void del_Click(Program& p, const std::function<bool()>& still_wanted)
+{
     MainWindow& m = p.main;
     Page& s = p.page;
     if (p.desktop.message_box(s.selected_path + "を削除しますか？", BoxStyle::yes_no, "削除確認ボックス") != Answer::yes)
+        return unmark_selection(p);
+    if (!still_wanted())
         return unmark_selection(p);
     if (!system::delete_file(s.selected_path))
         return report_delete_failure(p);

@@ -168,8 +168,10 @@ void mv_ok_Click(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
         }
         name = *taken;  // the file that is there is the one replaced, whatever its letter case
     }
-    if (const Status copied = system::copy_file(w.Label1.Caption, system::build_path(w.Dir1.Path(), name)); !copied)
+    const auto copied = system::copy_file(w.Label1.Caption, system::build_path(w.Dir1.Path(), name));
+    if (!copied)
         return refuse(p, w, copy_failure_text(copied.kind()), typed);
+    outcome.copy = *copied;
     p.windows.unload(w.MVCP);
 }
 
@@ -180,6 +182,17 @@ void route_events(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
     w.Dir1.Change = [&] { Dir1_Change(w); };
     w.mv_ok.Click = [&] { mv_ok_Click(p, w, outcome); };
     w.mv_can.Click = [&] { mv_can_Click(p, w, outcome); };
+}
+
+// Another program may have removed or replaced the copy while the delete question was up: the
+// source then stays, and the user hears that the copy failed.
+bool copy_still_there(Program& p, const system::CopyStamp& copy)
+{
+    if (system::still_as_copied(copy))
+        return true;
+    p.desktop.beep();
+    p.desktop.message_box(copy_failure_text(ErrorKind::path_access), BoxStyle::ok, "確認");
+    return false;
 }
 
 }  // namespace
@@ -195,7 +208,7 @@ void movcpy_Click(Program& p, MoveCopyOutcome& outcome)
     p.windows.show_modal(dialog.MVCP);
     if (outcome.copy_cancelled == 1)
         return;
-    del_Click(p);
+    del_Click(p, [&] { return copy_still_there(p, outcome.copy); });
     if (outcome.same_dir == 1 && p.page.added_singly == 0) {
         reset_grid(p);
         load_directory(p);

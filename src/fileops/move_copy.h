@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/system/files.h"
 #include "program/program.h"
 
 namespace pixolo {
@@ -12,6 +13,7 @@ namespace pixolo {
 struct MoveCopyOutcome {
     std::int16_t copy_cancelled = 0;  // 1: closed by Cancel, nothing copied
     std::int16_t same_dir = 0;        // 1: the copy went into the source's own directory
+    system::CopyStamp copy;           // the file the copy made
 };
 
 void movcpy_Click(Program& program, MoveCopyOutcome& outcome);

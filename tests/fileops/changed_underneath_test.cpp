@@ -1,11 +1,13 @@
-// A listed picture that another program turned into a FIFO before the user acts on it, through
-// the whole program on a real folder: a single add, a refill and a copy each answer at once,
-// with the load failure's message and placeholder or the copy's error box, and never wait for
-// a writer to come to the FIFO.
+// Files that another program changes while the user acts on them, through the whole program on
+// a real folder. A listed picture turned into a FIFO: a single add, a refill and a copy each
+// answer at once, with the load failure's message and placeholder or the copy's error box, and
+// never wait for a writer to come to the FIFO. A move's copy removed or changed while the
+// delete question is up: the source stays, with the copy's error box.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -20,6 +22,18 @@ namespace pixolo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A desktop whose user, shown a box, first lets another program act.
+class MeddledDesktop : public HeadlessDesktop {
+public:
+    std::function<void(std::string_view text)> before_answer = [](std::string_view) {};
+
+    Answer message_box(std::string_view text, BoxStyle style, std::string_view title) override
+    {
+        before_answer(text);
+        return HeadlessDesktop::message_box(text, style, title);
+    }
+};
 
 class ChangedUnderneath : public ::testing::Test {
 protected:
@@ -75,7 +89,7 @@ protected:
     {
         if (form.Name != "MVCP")
             return (void)desktop_.wait_until([&] { return !form.is_open(); }, 60000);
-        program().windows.user_type(form["Text1"], "COPY");
+        program().windows.user_type(form["Text1"], copy_name_);
         desktop_.queue_answer(Answer::yes);
         program().windows.user_click(form["mv_ok"]);
         if (form.is_open())
@@ -86,7 +100,8 @@ protected:
     fs::path pics_ = root_ / "pics";
     fs::path saved_cwd_ = fs::current_path();
     testing::ScopedVariable data_home_{"XDG_DATA_HOME", (root_ / "data").string()};
-    HeadlessDesktop desktop_;
+    std::string copy_name_ = "COPY";
+    MeddledDesktop desktop_;
     std::unique_ptr<Application> application_;
     const testing::Deadline deadline_{30};
 };
@@ -131,6 +146,42 @@ TEST_F(ChangedUnderneath, ACellWhoseFileBecameAFifoIsNotCopied)
     EXPECT_TRUE(fs::is_fifo(pics_ / "B.BMP"));
     for (const auto& entry : fs::directory_iterator(pics_))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".pixolo-copy-")) << entry.path();
+}
+
+TEST_F(ChangedUnderneath, AMoveWhoseCopyWasChangedKeepsItsSource)
+{
+    const struct {
+        std::string copy_name;
+        std::function<void(const fs::path&)> meddle;
+    } cases[] = {
+        {"REMOVED", [](const fs::path& copy) { fs::remove(copy); }},
+        {"REPLACED", [](const fs::path& copy) {
+             fs::remove(copy);
+             testing::write_all(copy, testing::read_all(copy.parent_path() / "A.BMP"));
+         }},
+        {"WRITTEN", [](const fs::path& copy) { std::ofstream(copy, std::ios::binary | std::ios::app) << "more"; }},
+    };
+    MainWindow& m = program().main;
+    const std::string source = testing::read_all(pics_ / "B.BMP");
+    program().windows.user_click(m.mainok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy_name);
+        copy_name_ = c.copy_name;
+        const std::string question = (pics_ / "B.BMP").string() + "を削除しますか？";
+        desktop_.before_answer = [&](std::string_view text) {
+            if (text == question)
+                c.meddle(pics_ / (c.copy_name + ".BMP"));
+        };
+        program().windows.user_click(m.Image3[1]);
+        desktop_.journal().clear();
+        desktop_.queue_answer(Answer::yes);
+        program().windows.user_click(m.movcpy);
+        EXPECT_EQ(boxes(), (std::vector<std::string>{
+                               "まずファイルをコピーします。この後のメッセージボックスで”削除する”を選ぶと移動扱いになります。ではコピーします,よろしいですか？",
+                               question, "ﾃﾞｨｽｸにﾌﾟﾛﾃｸﾄが掛かっている可能性があります。"}));
+        EXPECT_EQ(testing::read_all(pics_ / "B.BMP"), source);
+        EXPECT_EQ(program().page.selected_cell, -1);
+    }
 }
 
 }  // namespace

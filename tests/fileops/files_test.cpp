@@ -97,7 +97,7 @@ TEST_F(Files, CopyFailingHalfWayLeavesTheDestinationAsItWas)
             write_all(target, *c.old_target);
         HeadlessDesktop desktop;
         desktop.fail(Operation::copy_write, c.kind, 1, 2);
-        const Status copied = copy_file((dir / "source.bmp").string(), target.string());
+        const auto copied = copy_file((dir / "source.bmp").string(), target.string());
         ASSERT_FALSE(copied);
         EXPECT_EQ(copied.kind(), c.kind);
         if (c.old_target)
@@ -155,7 +155,7 @@ TEST_F(Files, CopyOntoTheSourceItselfIsRefusedWhateverThePathSpelling)
     };
     for (const auto& destination : spellings) {
         SCOPED_TRACE(destination);
-        const Status copied = copy_file(d + "/x.bmp", destination);
+        const auto copied = copy_file(d + "/x.bmp", destination);
         ASSERT_FALSE(copied);
         EXPECT_EQ(copied.kind(), ErrorKind::other);
         EXPECT_EQ(read_all(dir / "x.bmp"), content);
@@ -179,7 +179,7 @@ TEST_F(Files, CopyFailuresThatLeaveNothingBehind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Status copied = copy_file(c.source.string(), c.destination.string());
+        const auto copied = copy_file(c.source.string(), c.destination.string());
         ASSERT_FALSE(copied);
         EXPECT_EQ(copied.kind(), ErrorKind::other);
         EXPECT_FALSE(fs::exists(dir / "new.bmp"));
@@ -204,7 +204,7 @@ std::optional<int> copy_in_read_only_view(const fs::path& directory, const fs::p
             mount(d, d, nullptr, MS_BIND, nullptr) != 0 ||
             mount(nullptr, d, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             _exit(no_mount);
-        const Status copied = copy_file(source.string(), destination.string());
+        const auto copied = copy_file(source.string(), destination.string());
         _exit(copied ? 0 : static_cast<int>(copied.kind()));
     }
     int status = 0;
@@ -226,7 +226,7 @@ TEST_F(Files, CopyIntoAReadOnlyDirectoryIsAPathAccessFailure)
         EXPECT_EQ(*kind, static_cast<int>(ErrorKind::path_access));
     } else {
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        const Status copied = copy_file((root / "x.bmp").string(), destination.string());
+        const auto copied = copy_file((root / "x.bmp").string(), destination.string());
         fs::permissions(dir, fs::perms::owner_all);
         ASSERT_FALSE(copied);
         EXPECT_EQ(copied.kind(), ErrorKind::path_access);
@@ -244,7 +244,7 @@ TEST_F(Files, CopyOfWhatIsNoLongerARegularFileFailsAtOnce)
     const pixolo::testing::Deadline deadline(10);
     for (const std::string source : {(dir / "fifo.bmp").string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(source);
-        const Status copied = copy_file(source, (dir / "copy.bmp").string());
+        const auto copied = copy_file(source, (dir / "copy.bmp").string());
         ASSERT_FALSE(copied);
         EXPECT_EQ(copied.kind(), ErrorKind::other);
         EXPECT_FALSE(fs::exists(dir / "copy.bmp"));

@@ -60,6 +60,11 @@ Status write_copy(int from, const struct stat& source, int to)
     return {};
 }
 
+CopyStamp stamp_of(const std::string& path, const struct stat& file)
+{
+    return {path, file.st_dev, file.st_ino, file.st_size, file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
+}
+
 // Six letters and digits after the prefix, as mkostemp puts them there, and nothing else.
 bool is_temporary(std::string_view name, std::string_view prefix)
 {
@@ -105,7 +110,7 @@ void sweep_stale_copies(const std::string& directory, std::time_t now)
     sweep_stale_temporaries(directory, copy_prefix, now);
 }
 
-Status copy_file(const std::string& source, const std::string& destination)
+Result<CopyStamp> copy_file(const std::string& source, const std::string& destination)
 {
     if (const auto kind = injected_failure(Operation::copy))
         return *kind;
@@ -121,18 +126,27 @@ Status copy_file(const std::string& source, const std::string& destination)
     if (to.get() < 0)
         return last_error();
     Status copied = write_copy(from->descriptor.get(), from->status, to.get());
+    struct stat made {};
+    if (copied && fstat(to.get(), &made) != 0)
+        copied = last_error();
     if (const Status closed = to.close(); copied && !closed)
         copied = closed;
     if (copied && ::rename(temporary.c_str(), destination.c_str()) != 0)
         copied = last_error();
     if (!copied) {
         ::unlink(temporary.c_str());
-        return copied;
+        return copied.kind();
     }
     // A move removes its source next: the copy's name must be on the disk before that, even
     // when the two folders are on different file systems, each with its own journal.
     flush_directory(folder);
-    return copied;
+    return stamp_of(destination, made);
+}
+
+bool still_as_copied(const CopyStamp& copy)
+{
+    struct stat now {};
+    return ::stat(copy.path.c_str(), &now) == 0 && stamp_of(copy.path, now) == copy;
 }
 
 }  // namespace pixolo::system

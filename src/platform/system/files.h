@@ -1,7 +1,9 @@
 #pragma once
 // Deleting and copying the user's files. Neither ever leaves a file half-written.
 
+#include <cstdint>
 #include <ctime>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -13,12 +15,27 @@ namespace pixolo::system {
 // system has no usable trash, deletes it for good. A directory is refused.
 Status delete_file(const std::string& path);
 
+// The file a copy made, as it left it: which file stands at the destination, and the size and
+// modification time the copy gave it.
+struct CopyStamp {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified_seconds = 0, modified_nanoseconds = 0;
+    bool operator==(const CopyStamp&) const = default;
+};
+
 // Copies a whole regular file, keeping its mode and modification time. The copy is written to
 // a temporary file beside the destination and renamed over it only when complete, so a failed
 // copy leaves the destination as it was. A copy onto the source itself is refused, and so is a
 // source that is no regular file (a FIFO in its place is never waited on). The copy first
 // sweeps the destination's folder of what earlier copies, killed half-way, left there.
-Status copy_file(const std::string& source, const std::string& destination);
+Result<CopyStamp> copy_file(const std::string& source, const std::string& destination);
+
+// Whether the copy still stands where it was made, as it was made: not removed, replaced or
+// written to since.
+bool still_as_copied(const CopyStamp& copy);
 
 // A temporary that nothing wrote to for this long is left over from a copy or a save that
 // died: a live copy writes to it every block, and the longest it stays quiet is its final
