@@ -12,10 +12,10 @@ namespace {
 
 // A drawing too big for the memory left comes out empty, as an image too big to allocate
 // does: a worker must not end the program.
-QImage drawn(const Drawing& d)
+QImage drawn(const Drawing& d, Picture::Helpers helpers)
 {
     try {
-        return d.picture.drawn(d.size);
+        return d.picture.drawn(d.size, helpers);
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -31,12 +31,15 @@ struct Batch {
     std::atomic<int> working{0};
     std::promise<void> finished;
 
+    // A picture drawn alone shares its rows with idle workers; a batch's pictures are drawn
+    // a worker each.
     void work()
     {
+        const auto helpers = drawings.size() == 1 ? Picture::Helpers::idle_workers : Picture::Helpers::none;
         for (std::size_t at; (at = next.fetch_add(1)) < order.size();) {
             const std::size_t i = order[at];
             if (const Drawing& d = drawings[i]; !d.wanted || d.wanted())
-                ready(i, drawn(d));
+                ready(i, drawn(d, helpers));
         }
         if (working.fetch_sub(1) == 1)
             finished.set_value();

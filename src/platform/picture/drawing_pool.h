@@ -2,6 +2,8 @@
 // Pictures drawn together, as a page draws its cells: a batch is shared out among a few
 // workers of the pool's own, each taking the next picture nobody has taken yet, so forty
 // icons cost as few tasks as six photographs and no worker idles while pictures are left.
+// Each of a batch's pictures is drawn by one worker; a batch of one picture shares its rows
+// with the idle workers (see Picture::Helpers).
 
 #include <QSize>
 #include <QThreadPool>

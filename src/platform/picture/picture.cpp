@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "platform/picture/pixels/box_scale.h"
 #include "platform/picture/pixels/image_sink.h"
+#include "platform/picture/shared_work.h"
 
 namespace pixolo {
 
@@ -29,22 +31,101 @@ QImage scaled(const QImage& image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The rows at natural size (decoded_whole), or scaled down to `size` as they come
-// (decoded_smaller): other when they were not the picture as loaded.
-Result<QImage> decoded_whole(const Picture::RowSource& rows)
+// How many source pixels a band is worth drawing apart: with fewer, handing it to a worker
+// costs more than it saves.
+constexpr std::int64_t band_pixels = 1 << 19;
+
+// The bands a picture of `natural` size is drawn into `size` in, by as many threads.
+int bands_for(QSize natural, QSize size, Picture::Helpers helpers)
 {
-    picture::ImageSink sink;
-    if (!rows(sink))
-        return ErrorKind::other;
-    return sink.take_premultiplied();
+    if (helpers == Picture::Helpers::none)
+        return 1;
+    const std::int64_t worth = std::int64_t(natural.width()) * natural.height() / band_pixels;
+    return int(std::clamp<std::int64_t>(std::min<std::int64_t>(worth, size.height()), 1,
+                                        picture::SharedWork::most_threads()));
 }
 
-Result<QImage> decoded_smaller(const Picture::RowSource& rows, QSize size)
+// Band i of `bands` about equal bands of `rows` rows.
+picture::RowBand band_of(int rows, int bands, int i)
 {
-    picture::BoxScaleSink sink(size);
-    if (!rows(sink))
+    return {int(std::int64_t(rows) * i / bands), int(std::int64_t(rows) * (i + 1) / bands)};
+}
+
+// The first band's sink: the whole drawing, until its decoder asks which rows it wants and so
+// says it can start at any row. Then the other bands are shared out, and it keeps to its own.
+template <class Sink>
+class FirstBand : public picture::RowSink {
+public:
+    FirstBand(Sink& sink, std::function<picture::RowBand()> share) : sink_(sink), share_(std::move(share)) {}
+
+    void begin(int width, int height) override { sink_.begin(width, height); }
+    void row(int y, const picture::Argb* pixels) override { sink_.row(y, pixels); }
+    void bgr24_row(int y, picture::Bytes triplets) override { sink_.bgr24_row(y, triplets); }
+    void indexed8_row(int y, picture::Bytes indices, const picture::PaletteTable& palette) override
+    {
+        sink_.indexed8_row(y, indices, palette);
+    }
+    picture::RowBand rows_wanted() override
+    {
+        sink_.keep_to(share_());
+        return sink_.rows_wanted();
+    }
+
+private:
+    Sink& sink_;
+    std::function<picture::RowBand()> share_;
+};
+
+// Decodes `rows` into `sinks`, which fill one canvas of `height` rows, a band each: the first
+// on this thread, the others on idle workers once the decoder has said it can start at a row.
+// A decoder that cannot gives the first sink every row, in one pass, and the others none. False
+// when what any band read was not the picture as loaded.
+template <class Sink>
+bool drawn_in_bands(const Picture::RowSource& rows, std::vector<Sink>& sinks, int height)
+{
+    const int bands = int(sinks.size());
+    std::vector<char> as_loaded(sinks.size(), true);
+    std::optional<picture::SharedWork> others;
+    FirstBand<Sink> first(sinks[0], [&] {
+        others.emplace(bands - 1, [&](int part) {
+            Sink& sink = sinks[std::size_t(part) + 1];
+            sink.keep_to(band_of(height, bands, part + 1));
+            as_loaded[std::size_t(part) + 1] = rows(sink);
+            sink.complete();
+        });
+        return band_of(height, bands, 0);
+    });
+    as_loaded[0] = rows(first);
+    if (others)
+        others->finish();
+    sinks[0].complete();
+    return std::all_of(as_loaded.begin(), as_loaded.end(), [](char ok) { return ok; });
+}
+
+// The rows at natural size (decoded_whole), or scaled down to `size` as they come
+// (decoded_smaller), in `bands`: other when they were not the picture as loaded, null when
+// there is no memory for the drawing.
+Result<QImage> decoded_whole(const Picture::RowSource& rows, QSize natural, int bands)
+{
+    QImage image(natural, QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    std::vector<picture::ImageSink> sinks(std::size_t(bands), picture::ImageSink{picture::Canvas(image)});
+    if (!drawn_in_bands(rows, sinks, natural.height()))
         return ErrorKind::other;
-    return sink.take();
+    const bool opaque = std::all_of(sinks.begin(), sinks.end(), [](const auto& sink) { return sink.opaque(); });
+    return picture::premultiplied(std::move(image), opaque);
+}
+
+Result<QImage> decoded_smaller(const Picture::RowSource& rows, QSize size, int bands)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    std::vector<picture::BoxScaleSink> sinks(std::size_t(bands), picture::BoxScaleSink{picture::Canvas(image)});
+    if (!drawn_in_bands(rows, sinks, size.height()))
+        return ErrorKind::other;
+    return image;
 }
 
 }  // namespace
@@ -60,19 +141,20 @@ struct Picture::Source {
 
     // The drawing, which is null when there was no memory for it, or other when the rows were
     // not the picture as loaded.
-    Result<QImage> draw(QSize natural, QSize size) const
+    Result<QImage> draw(QSize natural, QSize size, Helpers helpers) const
     {
         if (renderer)
             return renderer(size);
         if (!pixels.isNull())
             return scaled(pixels, size);
+        const int bands = bands_for(natural, fits_within(size, natural) ? size : natural, helpers);
         if (size == natural)
-            return decoded_whole(rows);
+            return decoded_whole(rows, natural, bands);
         if (!fits_within(size, natural)) {
-            const Result<QImage> whole = decoded_whole(rows);
+            const Result<QImage> whole = decoded_whole(rows, natural, bands);
             return whole ? Result<QImage>(scaled(*whole, size)) : whole;
         }
-        return decoded_smaller(rows, size);
+        return decoded_smaller(rows, size, bands);
     }
 };
 
@@ -189,7 +271,7 @@ QSize Picture::pixel_size() const
 
 QImage Picture::image() const { return drawn(pixel_size()); }
 
-QImage Picture::drawn(QSize size) const
+QImage Picture::drawn(QSize size, Helpers helpers) const
 {
     if (!data_ || size.isEmpty())
         return {};
@@ -200,7 +282,7 @@ QImage Picture::drawn(QSize size) const
     const Result<Source> source = d.current_source(pixel_size());
     if (!source)
         return {};
-    const Result<QImage> drawing = source->draw(pixel_size(), size);
+    const Result<QImage> drawing = source->draw(pixel_size(), size, helpers);
     const QImage image = drawing ? *drawing : QImage();
     if (!image.isNull()) {
         d.keep(size, image);
@@ -232,7 +314,7 @@ Result<Picture> Picture::whole() const
     if (!source)
         return source.kind();
     const QImage* kept = d.kept(natural);
-    const Result<QImage> drawn = kept ? Result<QImage>(*kept) : source->draw(natural, natural);
+    const Result<QImage> drawn = kept ? Result<QImage>(*kept) : source->draw(natural, natural, Helpers::idle_workers);
     if (!drawn)
         return drawn.kind();
     const QImage pixels = *drawn;

@@ -68,11 +68,15 @@ public:
     // The pixels at natural size (ARGB32 premultiplied), kept as a drawing; a null image for
     // the empty picture or one that cannot be drawn.
     QImage image() const;
+    // Who draws a large bitmap beside the thread asking: the idle workers, a band of its rows
+    // each, as a picture drawn alone is; or nobody, as each of a page's pictures is, drawn
+    // beside the others.
+    enum class Helpers { idle_workers, none };
     // The picture drawn into `size` pixels, as an image that stretches shows it: an
     // area-averaged reduction, a smooth enlargement, or a vector drawing. The last few sizes
     // drawn are kept, so a repaint neither decodes nor rescales and a metafile is drawn once
     // a size. A null image when it cannot be drawn: its file, read again, changed or vanished.
-    QImage drawn(QSize size) const;
+    QImage drawn(QSize size, Helpers helpers = Helpers::idle_workers) const;
     // The drawing at `size` if it costs no decode, render, file read or wait: the one kept
     // from before, or a scale of pixels the picture was made from. A null image otherwise.
     QImage drawn_if_ready(QSize size) const;

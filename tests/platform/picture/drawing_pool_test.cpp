@@ -3,9 +3,11 @@
 // is drawn together on no more workers than it has pictures, skipping what nobody wants.
 
 #include "platform/picture/drawing_pool.h"
+#include "platform/picture/shared_work.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -168,6 +170,60 @@ TEST(DrawingPool, SkipsWhatNobodyWantsWhenItsTurnComes)
     EXPECT_EQ(*replaced.decodes, 0);
     EXPECT_EQ(*kept.decodes, 1);
     EXPECT_EQ(second.order, (std::vector<std::size_t>{1}));
+}
+
+// A bitmap whose decoder can start at any row, as an uncompressed one's can: it records the
+// bands its decodes were asked for. Its rows differ, so a band joined out of place shows.
+struct BandedBitmap {
+    explicit BandedBitmap(QSize size)
+    {
+        picture = Picture::from_rows(size, PictureKind::bitmap, [size, asked = asked](RowSink& sink) {
+            sink.begin(size.width(), size.height());
+            const RowBand band = sink.rows_wanted();
+            asked->add(band);
+            std::vector<Argb> row(static_cast<std::size_t>(size.width()));
+            for (int y = std::max(band.first, 0); y < std::min(band.end, size.height()); ++y) {
+                std::fill(row.begin(), row.end(), 0xFF000000 | Argb(y * 7919));
+                sink.row(y, row.data());
+            }
+            return true;
+        });
+    }
+
+    struct Asked {
+        std::mutex lock;
+        std::vector<RowBand> bands;
+        void add(RowBand band)
+        {
+            const std::lock_guard guard(lock);
+            bands.push_back(band);
+        }
+    };
+    std::shared_ptr<Asked> asked = std::make_shared<Asked>();
+    Picture picture;
+};
+
+// 2000 x 1600 pixels are enough for six bands: as many as the machine has threads for.
+TEST(DrawingPool, APictureDrawnAloneSharesItsRowsAndAPagesPicturesKeepAWorkerEach)
+{
+    const QSize large(2000, 1600), shown(1350, 1080);
+    const std::size_t bands = std::min(6, SharedWork::most_threads());
+    DrawingPool pool(6);
+    const BandedBitmap alone(large);
+    const QImage drawn = draw_together(pool, {{alone.picture, shown, {}}})[0];
+    EXPECT_EQ(alone.asked->bands.size(), bands);
+    EXPECT_EQ(drawn, BandedBitmap(large).picture.drawn(shown, Picture::Helpers::none));
+
+    std::vector<BandedBitmap> page(6, BandedBitmap(large));
+    std::vector<Drawing> batch;
+    for (BandedBitmap& bitmap : page) {
+        bitmap = BandedBitmap(large);
+        batch.push_back({bitmap.picture, shown, {}});
+    }
+    for (const QImage& cell : draw_together(pool, batch))
+        EXPECT_EQ(cell, drawn);
+    for (const BandedBitmap& bitmap : page)
+        EXPECT_EQ(bitmap.asked->bands, (std::vector<RowBand>{{0, large.height()}})) << "one decode of every row";
 }
 
 TEST(DrawingPool, AnEmptyBatchIsDoneAtOnce)

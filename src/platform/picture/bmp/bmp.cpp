@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/picture/bmp/embedded_image.h"
@@ -725,13 +726,25 @@ private:
     BitFields fields_;
 };
 
-void decode_rows(const Layout& layout, RowSink& sink)
+// The rows of `band` as the data stores them, counted from its first stored row.
+std::pair<std::size_t, std::size_t> stored_rows(const BmpInfo& info, RowBand band)
+{
+    const int first = std::clamp(band.first, 0, info.height), end = std::clamp(band.end, first, info.height);
+    if (info.top_down)
+        return {std::size_t(first), std::size_t(end)};
+    return {std::size_t(info.height - end), std::size_t(info.height - first)};
+}
+
+// Rows of one size at known offsets: a decode may start at any of them, when the sink wants
+// a band of the rows only.
+void decode_rows(const Layout& layout, RowSink& sink, bool may_start_at_a_row)
 {
     const BmpInfo& info = layout.info;
     const RowDecoder decoder(layout);
     Input colours = layout.pixels, mask = layout.pixels;  // each reads on its own
     std::vector<Argb> row(std::size_t(info.width));
-    for (std::size_t i = 0; i < std::size_t(info.height); ++i) {
+    const auto [first, end] = stored_rows(info, may_start_at_a_row ? sink.rows_wanted() : RowBand{});
+    for (std::size_t i = first; i < end; ++i) {
         const Bytes bytes = stored_row(colours, 0, i, layout.stride, layout.row_bytes);
         const Bytes mask_bits =
             decoder.masked() ? stored_row(mask, layout.mask_offset, i, layout.mask_stride, layout.mask_row_bytes) : bytes;
@@ -767,7 +780,7 @@ void decode_runs(const Layout& layout, RowSink& sink)
         huffman_expand(codes, {info.width, info.height, layout.palette[0], layout.palette[1]}, sink);
 }
 
-void decode_pixels(Layout& layout, RowSink& sink)
+void decode_pixels(Layout& layout, RowSink& sink, bool may_start_at_a_row)
 {
     const BmpInfo& info = layout.info;
     if (is_run_coded(info.compression))
@@ -775,17 +788,20 @@ void decode_pixels(Layout& layout, RowSink& sink)
     else if (is_embedded(info.compression))
         decode_embedded(layout, sink);
     else
-        decode_rows(layout, sink);
+        decode_rows(layout, sink, may_start_at_a_row);
 }
 
+// A decode that looked through every row for alpha reads them again in one pass: bands, each
+// looking again, would read the picture once a band.
 Decoded<BmpInfo> decode(Decoded<Layout> layout, RowSink& sink)
 {
     if (!layout)
         return layout.failure();
-    if (layout->masks[3] != 0 && !alpha_channel_used(*layout))
+    const bool alpha_looked_for = layout->masks[3] != 0;
+    if (alpha_looked_for && !alpha_channel_used(*layout))
         layout->masks[3] = 0;
     sink.begin(layout->info.width, layout->info.height);
-    decode_pixels(*layout, sink);
+    decode_pixels(*layout, sink, !alpha_looked_for);
     return layout->info;
 }
 

@@ -24,15 +24,32 @@ void BoxScaleSink::begin(int width, int height)
 {
     width_ = width;
     height_ = height;
-    target_ = target_.boundedTo(QSize(width, height)).expandedTo(QSize(1, 1));
-    image_ = QImage(target_, QImage::Format_ARGB32_Premultiplied);
-    image_.fill(Qt::transparent);
+    const QSize target = target_.boundedTo(QSize(width, height)).expandedTo(QSize(1, 1));
+    if (own_picture_) {
+        target_ = target;
+        image_ = QImage(target_, QImage::Format_ARGB32_Premultiplied);
+        canvas_ = image_.isNull() ? Canvas() : Canvas(image_);
+    }
+    fits_canvas_ = canvas_.size() == target;
     columns_ = column_spans(width, target_.width());
     across_.assign(columns_.size() * 4, 0);
     pending_.clear();
     spare_sums_.clear();
+    written_.assign(std::size_t(canvas_.size().height()), false);
     divisor_.emplace(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 255);
     palette_.reset();
+}
+
+// Destination row d spans [d * height, (d + 1) * height) in the scaled coordinates, source row
+// y [y * target_height, (y + 1) * target_height): the band's rows and those overlapping them.
+RowBand BoxScaleSink::rows_wanted()
+{
+    if (!fits_canvas_)
+        return {0, 0};
+    const std::int64_t th = target_.height();
+    const std::int64_t first = std::clamp<std::int64_t>(band_.first, 0, th);
+    const std::int64_t end = std::clamp<std::int64_t>(band_.end, first, th);
+    return {int(first * height_ / th), int((end * height_ + th - 1) / th)};
 }
 
 void BoxScaleSink::sum_across_with_alpha(const Argb* pixels)
@@ -56,6 +73,8 @@ void BoxScaleSink::sum_across_with_alpha(const Argb* pixels)
 
 void BoxScaleSink::row(int y, const Argb* pixels)
 {
+    if (!fits_canvas_)
+        return;
     if (loops_->opaque(pixels, static_cast<std::size_t>(width_))) {
         loops_->sum_argb(pixels, spans(), across_.data());
         add_across(y, opaque_alpha);
@@ -67,19 +86,24 @@ void BoxScaleSink::row(int y, const Argb* pixels)
 
 void BoxScaleSink::bgr24_row(int y, Bytes triplets)
 {
+    if (!fits_canvas_)
+        return;
     loops_->sum_bgr24(triplets, spans(), across_.data());
     add_across(y, opaque_alpha);
 }
 
 void BoxScaleSink::indexed8_row(int y, Bytes indices, const PaletteTable& palette)
 {
+    if (!fits_canvas_)
+        return;
     if (!palette_ || palette_->colours != &palette)
         palette_ = packed(palette);
     loops_->sum_indexed8(indices, *palette_, spans(), across_.data());
     add_across(y, opaque_alpha);
 }
 
-// The row summed across goes into the one or two destination rows it overlaps.
+// The row summed across goes into the one or two destination rows it overlaps, those of the
+// band it keeps to.
 void BoxScaleSink::add_across(int y, std::uint32_t premultiplied)
 {
     if (y < 0 || y >= height_)
@@ -88,8 +112,9 @@ void BoxScaleSink::add_across(int y, std::uint32_t premultiplied)
     const std::int64_t start = static_cast<std::int64_t>(y) * th;
     const int first = static_cast<int>(start / height_);
     const auto first_weight = static_cast<std::uint32_t>(std::min<std::int64_t>(th, (first + 1) * std::int64_t(height_) - start));
-    add_to(first, first_weight, premultiplied);
-    if (th > first_weight)
+    if (band_.holds(first))
+        add_to(first, first_weight, premultiplied);
+    if (th > first_weight && band_.holds(first + 1))
         add_to(first + 1, static_cast<std::uint32_t>(th - first_weight), premultiplied);
 }
 
@@ -121,17 +146,26 @@ void BoxScaleSink::add_to(int destination_row, std::uint32_t weight, std::uint32
 // alpha it was weighted by: dividing by both gives the premultiplied mean, rounded.
 void BoxScaleSink::finish(Pending& p)
 {
-    auto* out = reinterpret_cast<Argb*>(image_.scanLine(p.row));
-    loops_->means(p.sums.data(), static_cast<std::size_t>(target_.width()), *divisor_, out);
+    loops_->means(p.sums.data(), static_cast<std::size_t>(target_.width()), *divisor_, canvas_.line(p.row));
+    written_[std::size_t(p.row)] = true;
     spare_sums_.push_back(std::move(p.sums));
     std::erase_if(pending_, [&](const Pending& q) { return &q == &p; });
 }
 
-QImage BoxScaleSink::take()
+void BoxScaleSink::complete()
 {
-    // Rows the source left partly delivered keep what they have, as a mean over the full area.
     while (!pending_.empty())
         finish(pending_.front());
+    const int rows = canvas_.size().height();
+    for (int y = std::max(band_.first, 0); y < std::min(band_.end, rows); ++y)
+        if (!written_[std::size_t(y)])
+            canvas_.clear(y);
+}
+
+QImage BoxScaleSink::take()
+{
+    complete();
+    canvas_ = {};
     return std::move(image_);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/picture/pixels/canvas.h"
 #include "platform/picture/pixels/pixel_loops.h"
 #include "platform/picture/pixels/row_sink.h"
 
@@ -19,16 +20,29 @@ public:
     static constexpr int max_source_side = 65535;
 
     // The size to scale to; neither side may exceed the source's. The loops are the
-    // processor's best unless a test asks for others.
+    // processor's best unless a test asks for others. The sink makes a picture of its own.
     explicit BoxScaleSink(QSize target, const PixelLoops& loops = pixel_loops()) : loops_(&loops), target_(target) {}
+    // Into `canvas`, the target itself, which other sinks may be filling bands of at once.
+    explicit BoxScaleSink(Canvas canvas, const PixelLoops& loops = pixel_loops())
+        : loops_(&loops), target_(canvas.size()), canvas_(canvas), own_picture_(false)
+    {
+    }
 
     void begin(int width, int height) override;
     void row(int y, const Argb* pixels) override;
     void bgr24_row(int y, Bytes triplets) override;
     void indexed8_row(int y, Bytes indices, const PaletteTable& palette) override;
 
-    // The scaled picture (Format_ARGB32_Premultiplied). Rows the source never delivered
-    // are transparent.
+    // From now on, only these destination rows: those of the source rows that cover them
+    // (rows_wanted) are summed into them, and no other destination row is written. The sums
+    // are exact, so bands drawn apart and joined are the picture drawn in one pass.
+    void keep_to(RowBand destination_rows) { band_ = destination_rows; }
+    RowBand rows_wanted() override;
+
+    // Writes what the source delivered: rows it left partly delivered keep what they have, as
+    // a mean over the full area; rows it never delivered are transparent.
+    void complete();
+    // The scaled picture (Format_ARGB32_Premultiplied), complete; null for a canvas's sink.
     QImage take();
 
 private:
@@ -48,12 +62,17 @@ private:
 
     const PixelLoops* loops_;
     QSize target_;
+    QImage image_;  // the sink's own picture
+    Canvas canvas_;
+    bool own_picture_ = true;
+    bool fits_canvas_ = true;  // the source is of the size the canvas was made for
+    RowBand band_;
     int width_ = 0, height_ = 0;
-    QImage image_;
     std::vector<ColumnSpan> columns_;
     std::vector<std::uint32_t> across_;  // the current row summed across, 4 lanes a column
     std::vector<Pending> pending_;
     std::vector<std::vector<std::uint64_t>> spare_sums_;  // finished rows' buffers, for the next rows
+    std::vector<bool> written_;  // by destination row
     std::optional<Divisor> divisor_;
     std::optional<PackedPalette> palette_;
 };

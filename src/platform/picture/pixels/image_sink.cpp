@@ -1,5 +1,6 @@
 #include "platform/picture/pixels/image_sink.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/picture/pixels/pixel_loops.h"
@@ -8,15 +9,22 @@ namespace pixolo::picture {
 
 void ImageSink::begin(int width, int height)
 {
-    image_ = QImage(width, height, QImage::Format_ARGB32);
-    image_.fill(Qt::transparent);
+    if (own_picture_) {
+        image_ = QImage(width, height, QImage::Format_ARGB32);
+        canvas_ = image_.isNull() ? Canvas() : Canvas(image_);
+    }
+    fits_canvas_ = canvas_.size() == QSize(width, height);
+    written_.assign(std::size_t(canvas_.size().height()), false);
     opaque_ = true;
 }
 
-// Row y of the picture, or null outside it.
+// Row y of the picture, to be written now, or null outside it and its band.
 Argb* ImageSink::line(int y)
 {
-    return y < 0 || y >= image_.height() ? nullptr : reinterpret_cast<Argb*>(image_.scanLine(y));
+    if (!fits_canvas_ || !band_.holds(y) || y < 0 || y >= canvas_.size().height())
+        return nullptr;
+    written_[std::size_t(y)] = true;
+    return canvas_.line(y);
 }
 
 void ImageSink::row(int y, const Argb* pixels)
@@ -24,7 +32,7 @@ void ImageSink::row(int y, const Argb* pixels)
     Argb* out = line(y);
     if (!out)
         return;
-    const auto width = std::size_t(image_.width());
+    const auto width = std::size_t(canvas_.size().width());
     std::memcpy(out, pixels, width * sizeof(Argb));
     opaque_ = opaque_ && pixel_loops().opaque(pixels, width);
 }
@@ -41,12 +49,33 @@ void ImageSink::indexed8_row(int y, Bytes indices, const PaletteTable& palette)
         pixel_loops().argb_from_indexed8(indices, palette, out);
 }
 
+void ImageSink::complete()
+{
+    const int rows = canvas_.size().height();
+    for (int y = std::max(band_.first, 0); y < std::min(band_.end, rows); ++y)
+        if (!written_[std::size_t(y)])
+            canvas_.clear(y);
+}
+
+QImage ImageSink::take()
+{
+    complete();
+    canvas_ = {};
+    return std::move(image_);
+}
+
 QImage ImageSink::take_premultiplied()
 {
-    if (!opaque_)
-        return take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    image_.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-    return take();
+    const bool opaque = opaque_;
+    return premultiplied(take(), opaque);
+}
+
+QImage premultiplied(QImage picture, bool opaque)
+{
+    if (!opaque)
+        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    picture.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return picture;
 }
 
 }  // namespace pixolo::picture
