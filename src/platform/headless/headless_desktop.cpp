@@ -133,6 +133,8 @@ Answer HeadlessDesktop::message_box(std::string_view text, BoxStyle style, std::
         throw HeadlessError("unanswered question \"" + std::string(text) + "\"");
     }
     journal_.push_back({JournalEntry::Kind::box, style, std::string(title), std::string(text), answer, {}});
+    if (box_driver_)
+        box_driver_(journal_.back());
     return answer;
 }
 

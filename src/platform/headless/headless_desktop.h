@@ -48,6 +48,9 @@ public:
     void fail(Operation op, ErrorKind kind, int count, int after = 0);
     // Runs the test's own steps while `form` is modal; returns once `form` has closed.
     void set_modal_driver(std::function<void(Form&)> driver) { modal_driver_ = std::move(driver); }
+    // Runs the test's own steps as a message box takes its answer: input that reaches the
+    // program together with the key that closes the box.
+    void set_box_driver(std::function<void(const JournalEntry&)> driver) { box_driver_ = std::move(driver); }
 
     // What the test reads.
     std::deque<JournalEntry>& journal() { return journal_; }
@@ -101,6 +104,7 @@ private:
     ScreenSize screen_;
     std::optional<ClipContent> clipboard_;
     std::function<void(Form&)> modal_driver_;
+    std::function<void(const JournalEntry&)> box_driver_;
 };
 
 }  // namespace pixolo

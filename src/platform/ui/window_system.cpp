@@ -13,7 +13,7 @@ void WindowSystem::open(Form& form)
     open_.push_back(&form);
     desktop.window_loaded(form);
     if (form.Load)
-        form.Load();
+        run_handler(form.Load);
     form.loading_ = false;
 }
 
@@ -26,13 +26,13 @@ void WindowSystem::show(Form& form)
 
 void WindowSystem::show_modal(Form& form)
 {
-    modal_.push_back(&form);
+    modal_.push_back({&form, running_});
     open(form);
     if (form.is_open()) {
         desktop.window_shown(form);
         desktop.run_modal(form);
     }
-    std::erase(modal_, &form);
+    std::erase_if(modal_, [&](const ModalWindow& modal) { return modal.form == &form; });
 }
 
 bool WindowSystem::unload(Form& form)
@@ -46,8 +46,22 @@ bool WindowSystem::unload(Form& form)
         return !form.is_open();
     form.open_ = false;
     std::erase(open_, &form);
+    std::erase_if(held_, [&](const HeldInput& input) { return input.form == &form; });
     desktop.window_unloaded(form);
     return true;
+}
+
+bool WindowSystem::close(Form& form)
+{
+    if (!form.control_box)
+        return false;
+    if (handler_halfway()) {
+        held_.push_back({&form, [this, &form] { close(form); }});
+        return false;
+    }
+    bool closed = false;
+    run_handler([&] { closed = unload(form); });
+    return closed;
 }
 
 void WindowSystem::end_program()
@@ -57,6 +71,7 @@ void WindowSystem::end_program()
         form->open_ = false;
     open_.clear();
     modal_.clear();
+    held_.clear();
     desktop.end_program();
     throw ProgramEnded{};
 }
@@ -69,14 +84,14 @@ Form* WindowSystem::find_open(std::string_view name) const
 
 Form* WindowSystem::modal_above(const Form& form) const
 {
-    const auto it = std::find(modal_.begin(), modal_.end(), &form);
+    const auto it = std::find_if(modal_.begin(), modal_.end(), [&](const ModalWindow& m) { return m.form == &form; });
     const auto first_above = it == modal_.end() ? modal_.begin() : it + 1;
-    return first_above == modal_.end() ? nullptr : modal_.back();
+    return first_above == modal_.end() ? nullptr : modal_.back().form;
 }
 
 bool WindowSystem::is_modal(const Form& form) const
 {
-    return std::find(modal_.begin(), modal_.end(), &form) != modal_.end();
+    return std::any_of(modal_.begin(), modal_.end(), [&](const ModalWindow& m) { return m.form == &form; });
 }
 
 bool WindowSystem::accepts_input(const Control& control) const
@@ -90,28 +105,79 @@ bool WindowSystem::accepts_input(const Control& control) const
     return control.kind != Kind::separator;
 }
 
-bool WindowSystem::user_click(Control& control)
+// The handler that input started is halfway when more handlers run than the innermost
+// open modal window was opened from: those above it wait in a message box or a window of
+// their own.
+bool WindowSystem::handler_halfway() const
+{
+    for (auto modal = modal_.rbegin(); modal != modal_.rend(); ++modal)
+        if (modal->form->is_open())
+            return running_ > modal->level;
+    return running_ > 0;
+}
+
+void WindowSystem::run_handler(const std::function<void()>& handler)
+{
+    ++running_;
+    try {
+        handler();
+    } catch (...) {
+        --running_;
+        throw;
+    }
+    --running_;
+    deliver_held();
+}
+
+// Input delivered here may hold more behind the rest: the first in goes first.
+void WindowSystem::deliver_held()
+{
+    while (!held_.empty() && !handler_halfway()) {
+        const std::function<void()> input = std::move(held_.front().deliver);
+        held_.pop_front();
+        input();
+    }
+}
+
+bool WindowSystem::take(Control& control, std::function<void()> input)
 {
     if (!accepts_input(control))
         return false;
-    if (control.Click)
-        control.Click();
+    if (handler_halfway())
+        held_.push_back({&control.form, [this, &control, input] { take(control, input); }});
+    else
+        run_handler(input);
     return true;
+}
+
+bool WindowSystem::user_click(Control& control)
+{
+    return take(control, [&control] {
+        if (control.Click)
+            control.Click();
+    });
 }
 
 bool WindowSystem::user_double_click(Control& control)
 {
-    if (!accepts_input(control))
-        return false;
-    if (control.DblClick)
-        control.DblClick();
-    return true;
+    return take(control, [&control] {
+        if (control.DblClick)
+            control.DblClick();
+    });
 }
 
+// An item the list no longer holds when held input is delivered is chosen no more.
 bool WindowSystem::user_choose(Control& control, int item)
 {
-    if (!accepts_input(control) || item < 0 || item >= control.ListCount())
-        return false;
+    const auto listed = [&control, item] { return item >= 0 && item < control.ListCount(); };
+    return listed() && take(control, [this, &control, item, listed] {
+        if (listed())
+            choose(control, item);
+    });
+}
+
+void WindowSystem::choose(Control& control, int item)
+{
     switch (control.kind) {
     case Kind::file_list:
     case Kind::list_box:
@@ -130,23 +196,16 @@ bool WindowSystem::user_choose(Control& control, int item)
         control.ListIndex = item;
         break;
     }
-    return true;
 }
 
 bool WindowSystem::user_type(Control& text_box, std::string text)
 {
-    if (!accepts_input(text_box))
-        return false;
-    text_box.Text = std::move(text);
-    return true;
+    return take(text_box, [&text_box, text = std::move(text)] { text_box.Text = text; });
 }
 
 bool WindowSystem::user_scroll(Control& scroll_bar, int value)
 {
-    if (!accepts_input(scroll_bar))
-        return false;
-    scroll_bar.Value = value;
-    return true;
+    return take(scroll_bar, [&scroll_bar, value] { scroll_bar.Value = value; });
 }
 
 bool WindowSystem::user_cancel(Form& form)
@@ -159,7 +218,7 @@ bool WindowSystem::user_cancel(Form& form)
 void WindowSystem::tick(Control& timer)
 {
     if (timer.form.is_open() && timer.Enabled && timer.Interval > 0 && timer.Timer)
-        timer.Timer();
+        run_handler(timer.Timer);
 }
 
 }  // namespace pixolo
