@@ -11,47 +11,8 @@ namespace pixolo::system {
 
 namespace {
 
-// File names are compared byte by byte; only ASCII letters have a case to ignore.
+// Masks are matched byte by byte; only ASCII letters have a case to ignore.
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Compares the digit runs starting at a[i] and b[j] by value and advances past them.
-int compare_numbers(std::string_view a, std::size_t& i, std::string_view b, std::size_t& j)
-{
-    while (i < a.size() && a[i] == '0')
-        ++i;
-    while (j < b.size() && b[j] == '0')
-        ++j;
-    const std::size_t start_a = i, start_b = j;
-    while (i < a.size() && is_digit(a[i]))
-        ++i;
-    while (j < b.size() && is_digit(b[j]))
-        ++j;
-    const auto digits_a = a.substr(start_a, i - start_a);
-    const auto digits_b = b.substr(start_b, j - start_b);
-    if (digits_a.size() != digits_b.size())
-        return digits_a.size() < digits_b.size() ? -1 : 1;
-    return digits_a.compare(digits_b);
-}
-
-int natural_compare(std::string_view a, std::string_view b)
-{
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
-            if (const int order = compare_numbers(a, i, b, j))
-                return order;
-            continue;
-        }
-        const char x = fold(a[i++]), y = fold(b[j++]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return 0;
-}
-
 enum class EntryType { file, directory, other };
 
 // The entry's type as the directory reports it, asking the file itself only where the
@@ -70,43 +31,20 @@ EntryType type_of(int directory, const dirent& entry)
     return S_ISREG(info.st_mode) ? EntryType::file : S_ISDIR(info.st_mode) ? EntryType::directory : EntryType::other;
 }
 
-// A key whose byte order is the natural order of the names: each character folded, bytes
-// turned so that comparing them unsigned orders them as natural_compare does (as char), and
-// a run of digits written as a marker that sorts where digits do, its length without leading
-// zeros, then those digits, so runs compare by value.
-std::string natural_key(std::string_view name)
-{
-    constexpr auto turned = [](char c) { return static_cast<char>(static_cast<unsigned char>(c) ^ 0x80); };
-    std::string key;
-    key.reserve(name.size() + 4);
-    for (std::size_t i = 0; i < name.size();) {
-        if (!is_digit(name[i])) {
-            key += turned(fold(name[i++]));
-            continue;
-        }
-        while (i < name.size() && name[i] == '0')
-            ++i;
-        const std::size_t start = i;
-        while (i < name.size() && is_digit(name[i]))
-            ++i;
-        key += turned('0');
-        key += static_cast<char>(i - start);  // a name is at most 255 bytes
-        key.append(name.substr(start, i - start));
-    }
-    return key;
-}
-
-// Sorts the names in natural order, each name's key made once rather than at every
-// comparison: in a folder of 100,000 files the comparisons are millions.
+// Sorts the names in natural order, each name folded once rather than at every comparison:
+// in a folder of 100,000 files the comparisons are millions.
 void sort_naturally(std::vector<std::string>& names)
 {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
+    std::vector<std::pair<std::u32string, std::string>> folded;
+    folded.reserve(names.size());
     for (auto& name : names)
-        keyed.emplace_back(natural_key(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
+        folded.emplace_back(folded_name(name), std::move(name));
+    std::sort(folded.begin(), folded.end(), [](const auto& a, const auto& b) {
+        const int order = compare_folded(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
     for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[i].second);
+        names[i] = std::move(folded[i].second);
 }
 
 bool runnable(const std::string& directory, std::string_view name)
@@ -132,12 +70,6 @@ std::vector<std::string> list_entries(const std::string& path, Keep keep)
 }
 
 }  // namespace
-
-bool natural_less(std::string_view a, std::string_view b)
-{
-    const int order = natural_compare(a, b);
-    return order != 0 ? order < 0 : a < b;
-}
 
 bool mask_matches(std::string_view mask, std::string_view name)
 {

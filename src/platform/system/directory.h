@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace pixolo::system {
+#include "platform/system/natural_order.h"
 
-// The order users expect of a file manager: letter case ignored, runs of digits compared as
-// numbers (IMG2 before IMG10), and the exact bytes as the last word so the order is total.
-bool natural_less(std::string_view a, std::string_view b);
+namespace pixolo::system {
 
 // A file-name mask with * and ?, matched regardless of letter case.
 bool mask_matches(std::string_view mask, std::string_view name);
