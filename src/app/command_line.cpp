@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <ostream>
+#include <sys/stat.h>
 
 #include "browse/views.h"
+#include "program/settings.h"
 
 namespace pixolo {
 
@@ -17,10 +20,13 @@ constexpr const char* help =
     "  FOLDER     browse this folder instead of the current one\n"
     "  FILE       browse the file's folder in the view of its kind, the page holding the\n"
     "             file shown and the file selected\n"
+    "  --desktop  keep the settings in $XDG_CONFIG_HOME/pixolo (~/.config/pixolo), made\n"
+    "             with the defaults the first time, as the desktop entry starts Pixolo\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "Whatever is browsed, the settings are pixolo.ini in the current folder.\n";
+    "Whatever is browsed, the settings are pixolo.ini in the current folder, or with\n"
+    "--desktop in the settings folder.\n";
 
 CommandLine refused(std::string problem) { return {CommandLine::Request::refused, std::nullopt, std::move(problem)}; }
 
@@ -28,6 +34,28 @@ int refuse(std::ostream& err, const std::string& problem)
 {
     err << "pixolo: " << problem << "\n" << usage;
     return 2;
+}
+
+// Started by the desktop, the current folder is the one the desktop starts every program in,
+// the home folder: no settings file lies there, and one saved there would lie in sight. The
+// settings folder is given the defaults the first time, written as 保存 writes them, so no
+// start says the file is missing. Where the folder cannot be had, the settings stay where they
+// were.
+void keep_settings_in_config_folder(std::ostream& err)
+{
+    const auto entered = system::enter_config_folder("pixolo");
+    if (const auto* reason = std::get_if<std::string>(&entered)) {
+        err << "pixolo: no settings folder (" << *reason << "); the settings stay in the start folder\n";
+        return;
+    }
+    struct stat info {};
+    if (lstat(settings_file_name, &info) == 0 || errno != ENOENT)
+        return;
+    Settings defaults;
+    apply_default_settings(defaults);
+    if (!save_settings(defaults))
+        err << "pixolo: the default settings could not be written to " << std::get<system::Location>(entered).folder
+            << "/" << settings_file_name << "\n";
 }
 
 }  // namespace
@@ -43,6 +71,8 @@ CommandLine parse_command_line(const std::vector<std::string>& words)
             help_asked = true;
         else if (!options_ended && word == "--version")
             version_asked = true;
+        else if (!options_ended && word == "--desktop")
+            line.started_by_desktop = true;
         else if (!options_ended && word.starts_with('-'))
             return refused("unknown option '" + word + "'");
         else if (line.path)
@@ -72,16 +102,21 @@ Launch read_command_line(int argc, char* const argv[], std::ostream& out, std::o
     case CommandLine::Request::run:
         break;
     }
-    if (!line.path)
+    // The path is found before the folder changes, relative or not; with no path the folder
+    // browsed is still the one started from.
+    const std::string path = line.path.value_or(".");
+    if (!line.path && !line.started_by_desktop)
         return {};
-    auto located = system::locate(*line.path);
+    auto located = system::locate(path);
     if (const auto* reason = std::get_if<std::string>(&located)) {
-        err << "pixolo: " << *line.path << ": " << *reason << "\n";
+        err << "pixolo: " << path << ": " << *reason << "\n";
         return {2};
     }
     const auto& location = std::get<system::Location>(located);
     if (!location.file_name.empty() && !view_listing(location.file_name))
-        err << "pixolo: " << *line.path << ": not a BMP, RLE, WMF or ICO file name; showing its folder\n";
+        err << "pixolo: " << path << ": not a BMP, RLE, WMF or ICO file name; showing its folder\n";
+    if (line.started_by_desktop)
+        keep_settings_in_config_folder(err);
     return {std::nullopt, location};
 }
 

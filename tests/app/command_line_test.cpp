@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ TEST(ParseCommandLine, TakesTheHelpTheVersionAndOnePath)
         {{"--version", "--help"}, Request::help, std::nullopt},
         {{"--version", "pics"}, Request::version, "pics"},
         {{"pics", "--help"}, Request::help, "pics"},
+        {{"--desktop", "pics"}, Request::run, "pics"},
         // After "--" every word is a path, one that looks like an option too.
         {{"--", "-odd.bmp"}, Request::run, "-odd.bmp"},
         {{"--", "--help"}, Request::run, "--help"},
@@ -35,6 +37,7 @@ TEST(ParseCommandLine, TakesTheHelpTheVersionAndOnePath)
         const CommandLine line = parse_command_line(c.words);
         EXPECT_EQ(line.request, c.request) << ::testing::PrintToString(c.words);
         EXPECT_EQ(line.path, c.path) << ::testing::PrintToString(c.words);
+        EXPECT_EQ(line.started_by_desktop, c.words.size() > 1 && c.words[0] == "--desktop");
     }
 }
 
@@ -145,6 +148,47 @@ TEST_F(ReadCommandLine, SaysThatAFileOfNoViewsKindOpensOnlyItsFolder)
     ASSERT_TRUE(launch.location);
     EXPECT_EQ(launch.location->folder, dir_.string());
     EXPECT_EQ(err_.str(), "pixolo: notes.txt: not a BMP, RLE, WMF or ICO file name; showing its folder\n");
+}
+
+// Started by the desktop, the program moves into $XDG_CONFIG_HOME/pixolo, made with the
+// defaults the first time and left as it is after, and still browses what was named from
+// where it started: a relative path, or the start folder itself.
+TEST_F(ReadCommandLine, StartedByTheDesktopKeepsTheSettingsInTheConfigFolder)
+{
+    const fs::path config = dir_ / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const Launch file = read({"--desktop", "pics/SUNSET.BMP"});
+    ASSERT_TRUE(file.location);
+    EXPECT_EQ(file.location->folder, (dir_ / "pics").string());
+    EXPECT_EQ(file.location->file_name, "SUNSET.BMP");
+    EXPECT_EQ(fs::current_path(), config / "pixolo");
+    const auto ini = [&] {
+        std::ifstream in(config / "pixolo" / "pixolo.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(ini(), "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n");
+    EXPECT_EQ(fs::status(config).permissions(), fs::perms::owner_all);
+
+    std::ofstream(config / "pixolo" / "pixolo.ini", std::ios::binary) << "mine\r\n";
+    fs::current_path(dir_);
+    const Launch start_folder = read({"--desktop"});
+    ASSERT_TRUE(start_folder.location);
+    EXPECT_EQ(start_folder.location->folder, dir_.string());
+    EXPECT_EQ(start_folder.location->file_name, "");
+    EXPECT_EQ(ini(), "mine\r\n") << "a settings file is never written over";
+    EXPECT_EQ(err_.str(), "");
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(ReadCommandLine, StartedByTheDesktopWithoutASettingsFolderStaysWhereItStarted)
+{
+    setenv("XDG_CONFIG_HOME", (dir_ / "notes.txt").c_str(), 1);
+    const Launch launch = read({"--desktop", "pics"});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_FALSE(launch.exit_status);
+    EXPECT_EQ(fs::current_path(), dir_);
+    EXPECT_EQ(err_.str(), "pixolo: no settings folder (" + (dir_ / "notes.txt" / "pixolo").string() +
+                              ": Not a directory); the settings stay in the start folder\n");
 }
 
 }  // namespace

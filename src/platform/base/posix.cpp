@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -67,6 +68,22 @@ void flush_directory(const std::string& directory)
     const Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         fsync(folder.get());
+}
+
+bool make_directories(const std::string& directory)
+{
+    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+        const std::string part = directory.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0)
+        return false;
+    errno = S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    return errno == 0;
 }
 
 Status write_all(int fd, std::string_view bytes)

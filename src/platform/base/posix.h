@@ -51,6 +51,11 @@ std::optional<std::size_t> read_at(int fd, void* into, std::size_t count, std::s
 // it is not reported.
 void flush_directory(const std::string& directory);
 
+// Makes the directory and as much of the way to it as is missing, each for the user alone
+// (mode 0700, as the desktop's base folders are made). False, errno saying why, when it is not
+// a directory afterwards.
+bool make_directories(const std::string& directory);
+
 // Writes every byte, going on after interruptions and short writes.
 Status write_all(int fd, std::string_view bytes);
 

@@ -1,13 +1,16 @@
 #include "platform/system/location.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/posix.h"
+#include "platform/system/directory.h"
 
 namespace pixolo::system {
 
@@ -49,6 +52,21 @@ std::variant<Location, std::string> locate(const std::string& path)
     if (const auto* reason = std::get_if<std::string>(&folder))
         return "its folder cannot be read: " + *reason;
     return folder;
+}
+
+std::variant<Location, std::string> enter_config_folder(std::string_view program)
+{
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = build_path(home, ".config");
+    else
+        return std::string("neither XDG_CONFIG_HOME nor HOME names a folder");
+    const std::string folder = build_path(base, program);
+    if (!make_directories(folder) || chdir(folder.c_str()) != 0)
+        return folder + ": " + last_reason();
+    return Location{folder, ""};
 }
 
 }  // namespace pixolo::system

@@ -92,20 +92,6 @@ bool shared_trash_allowed(const std::string& directory)
     return lstat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0;
 }
 
-// The home trash, or as much of the way to it as is missing, made for the user alone.
-bool make_directories(const std::string& directory)
-{
-    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
-        const std::string part = directory.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat info {};
-    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A user's trash at the top of a file system, made if missing: a real directory, no link, and
 // the user's own, since anyone who can write the top directory could have put it there.
 bool own_directory(const std::string& directory)
