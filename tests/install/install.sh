@@ -19,7 +19,12 @@ fail() { echo "install: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
+# Installing tells the desktop at once, where its tools are: the entry's types go into the
+# applications' cache, the icons into the theme's.
 expected="$(installed_layout "$id")"
+! command -v update-desktop-database >/dev/null || expected+=$'\n'share/applications/mimeinfo.cache
+! command -v gtk-update-icon-cache >/dev/null || expected+=$'\n'share/icons/hicolor/icon-theme.cache
+expected="$(LC_ALL=C sort <<<"$expected")"
 actual="$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)"
 [[ "$actual" == "$expected" ]] || fail "installed:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
 
@@ -29,10 +34,21 @@ said="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate: $s
 [[ -z "$said" ]] || fail "desktop-file-validate: $said"
 field() { sed -n "s/^$1=//p" "$entry"; }
 [[ "$(field Icon)" == "$id" && "$(field StartupWMClass)" == "$id" ]] || fail "the entry does not name $id"
-[[ "$(field Exec)" == "pixolo %f" ]] || fail "the entry runs $(field Exec)"
+# The installed program by its path, whatever PATH the session has, keeping its settings in
+# the user's configuration folder.
+[[ "$(field Exec)" == "$prefix/bin/pixolo --desktop %f" ]] || fail "the entry runs $(field Exec)"
+[[ "$(field TryExec)" == "$prefix/bin/pixolo" ]] || fail "the entry tries $(field TryExec)"
 [[ "$(field Categories)" == "Graphics;Viewer;" ]] || fail "the entry's categories are $(field Categories)"
-[[ "$(field MimeType)" == "image/bmp;image/x-bmp;image/x-ms-bmp;image/vnd.microsoft.icon;image/x-icon;image/wmf;image/x-wmf;application/x-msmetafile;" ]] ||
+[[ "$(field MimeType)" == "image/bmp;image/x-bmp;image/x-ms-bmp;image/rle;image/vnd.microsoft.icon;image/x-icon;image/wmf;image/x-wmf;application/x-msmetafile;" ]] ||
     fail "the entry's types are $(field MimeType)"
+# Each of the program's extensions is of a type the entry names, as the desktop's own type
+# database gives it.
+for extension in bmp rle wmf ico; do
+    : >"$prefix/sample.$extension"
+    type="$(xdg-mime query filetype "$prefix/sample.$extension")"
+    [[ ";$(field MimeType)" == *";$type;"* ]] || fail ".$extension files are $type, which the entry does not name"
+    rm "$prefix/sample.$extension"
+done
 [[ -n "$(field 'Name\[ja\]')" && -n "$(field 'GenericName\[ja\]')" && -n "$(field 'Comment\[ja\]')" ]] ||
     fail "the entry has no Japanese name or comment"
 
@@ -66,7 +82,7 @@ done
 rm -rf "$home"
 
 # The manual page.
-warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/pixolo.1" 2>&1 >/dev/null)"
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$prefix/share/man/man1/pixolo.1.gz" 2>&1 >/dev/null)"
 [[ -z "$warnings" ]] || fail "man: $warnings"
 
 [[ "$("$prefix/bin/pixolo" --version)" == "pixolo $version" ]] || fail "the installed program does not run"

@@ -22,7 +22,8 @@ installed_layout() {
         echo "share/applications/$id.desktop"
         for size in 16 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/$id.png"; done
         echo "share/icons/hicolor/scalable/apps/$id.svg"
-        echo share/man/man1/pixolo.1
+        echo share/doc/pixolo/copyright
+        echo share/man/man1/pixolo.1.gz
         echo "share/metainfo/$id.metainfo.xml"
     } | LC_ALL=C sort
 }

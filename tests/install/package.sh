@@ -2,7 +2,8 @@
 # Makes the Debian package from the build, as `cpack -G DEB` does, and reads it back with
 # dpkg-deb: the installed layout under /usr, the program's version, and dependencies that
 # hold both what dpkg-shlibdeps found in the program's libraries and what the program
-# loads by name, Qt's X11 plugin and the fonts.
+# loads by name, Qt's X11 plugin and the fonts; a compressed manual page, a copyright file and
+# an entry naming /usr/bin/pixolo.
 #
 #   package.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
@@ -30,4 +31,13 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plu
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] || fail "the package does not depend on $needed: $depends"
 done
 file "$work/_CPack_Packages"/*/DEB/*/usr/bin/pixolo | grep -q ", stripped" || fail "the program in the package is not stripped"
+# As Debian ships programs: the manual page compressed, the terms in the copyright file, and
+# the entry naming the program where the package puts it.
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+file "$work/unpacked/usr/share/man/man1/pixolo.1.gz" | grep -q "gzip compressed" || fail "the manual page is not compressed"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$work/unpacked/usr/share/doc/pixolo/copyright" ||
+    fail "the copyright file is not in Debian's format"
+grep -qx "Exec=/usr/bin/pixolo --desktop %f" "$work/unpacked/usr/share/applications/$id.desktop" ||
+    fail "the packaged entry runs $(grep ^Exec= "$work/unpacked/usr/share/applications/$id.desktop")"
 echo "package: $(basename "$deb") holds $(wc -l <<<"$actual") files in their places; depends on $depends"
