@@ -131,6 +131,8 @@ void display_step(Program& p, ShowWindow& w)
     s.show_path = system::build_path(m.Dir1.Path(), entry);
     w.Label4.Caption = entry;
     w.Label2.Caption = m.Dir1.Path();
+    // The size is the load's to say; a failure message would stand beside the last one's.
+    w.Label5.Caption = "";
     if (const auto picture = load_picture(s.show_path)) {
         w.Image2.Picture = *picture;
     } else {

@@ -469,6 +469,30 @@ TEST_F(Dialogs, SlideShowDropsATickThatFallsDueWhileAMessageIsOpen)
     });
 }
 
+// While the message about a file that is no picture is open, the strip on the screen names
+// that file and shows no size: the size it showed was the previous picture's. After the
+// message, the size is the placeholder's.
+TEST_F(Dialogs, SlideShowStripShowsNoStaleSizeWhileAFailureIsReported)
+{
+    while_open(slide_show(), [](Form& form, FormWindow& window) {
+        ASSERT_EQ(form["Label5"].Caption(), "320×240");  // A.BMP at once
+        const auto strip_text = [&](const char* label) {
+            return widget_text(*window.findChild<QWidget*>(name_of(form[label])));
+        };
+        QString name_in_box, size_in_box;
+        BoxAnswerer answerer([&](QMessageBox& box) {
+            name_in_box = strip_text("Label4");
+            size_in_box = strip_text("Label5");
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        started->program.windows.tick(form["Timer1"]);  // B.BMP, which is no picture
+        ASSERT_TRUE(answerer.answered());
+        EXPECT_EQ(name_in_box, QStringLiteral("B.BMP"));
+        EXPECT_EQ(size_in_box, QString());
+        EXPECT_EQ(strip_text("Label5"), QStringLiteral("32×32"));
+    });
+}
+
 // The settings dialog's O k on the real widgets: what was typed and chosen there is what
 // the program then runs with.
 TEST_F(Dialogs, SettingsDialogTakesWhatTheWidgetsHold)
