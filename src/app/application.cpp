@@ -2,6 +2,7 @@
 
 #include "about/about.h"
 #include "app/exit.h"
+#include "app/keys.h"
 #include "app/opening.h"
 #include "app/startup.h"
 #include "browse/navigation.h"
@@ -22,6 +23,7 @@ void route_events(Application& a)
     MainWindow& m = p.main;
     m.form.Load = [&p] { Form_Load(p); };
     m.form.Unload = [&p](bool& cancel) { Form_Unload(p, cancel); };
+    m.form.KeyDown = [&p](Key key) { return main_KeyDown(p, key); };
     m.Drive1.Change = [&p] { Drive1_Change(p); };
     m.Dir1.Change = [&p] { Dir1_Change(p); };
     m.File1.Click = [&p] { File1_Click(p); };

@@ -190,6 +190,7 @@ const std::map<std::string, Runner::Command>& Runner::commands()
         {"type", {2, 2, &Runner::type, targeting}},
         {"set", {2, any, &Runner::set_value, targeting}},
         {"close", {1, 1, &Runner::close_window, targeting}},
+        {"key", {2, 2, &Runner::press_key, targeting}},
         {"wait", {1, 1, &Runner::wait}},
         {"answer", {1, any, &Runner::queue_answers}},
         // checking
@@ -505,6 +506,19 @@ void Runner::close_window(const Words& w)
     if (!form.control_box)
         throw Failure("window " + w[1] + " has no close command");
     windows().close(form);
+}
+
+// A key the window does not take (its command disabled, say) does nothing, as on a keyboard.
+void Runner::press_key(const Words& w)
+{
+    static const std::map<std::string, Key> keys = {
+        {"PageDown", Key::page_down}, {"PageUp", Key::page_up}, {"Delete", Key::delete_key},
+        {"Ctrl+C", Key::copy},        {"Return", Key::enter},
+    };
+    const auto key = keys.find(w[2]);
+    if (key == keys.end())
+        throw Failure("no key " + shown(w[2]) + "; the keys are PageDown, PageUp, Delete, Ctrl+C and Return");
+    windows().user_key(open_form(w[1]), key->second);
 }
 
 void Runner::wait(const Words& w) { desktop_.wait(parse_int(w[1], "a wait")); }

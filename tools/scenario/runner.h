@@ -72,6 +72,7 @@ private:
     void type(const Words& w);
     void set_value(const Words& w);
     void close_window(const Words& w);
+    void press_key(const Words& w);
     void wait(const Words& w);
     void queue_answers(const Words& w);
     // Checking.

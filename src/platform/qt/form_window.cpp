@@ -1,5 +1,8 @@
 #include "platform/qt/form_window.h"
 
+#include <optional>
+
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
@@ -8,7 +11,52 @@
 
 namespace pixolo {
 
-FormWindow::FormWindow(Form& form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(&form) {}
+namespace {
+
+std::optional<Key> command_key(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Copy))
+        return Key::copy;
+    if (event.modifiers() & ~Qt::KeypadModifier)
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_PageDown:
+        return Key::page_down;
+    case Qt::Key_PageUp:
+        return Key::page_up;
+    case Qt::Key_Delete:
+        return Key::delete_key;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::enter;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// A window with command keys sees every key pressed in it before the focused widget does.
+FormWindow::FormWindow(Form& form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(&form)
+{
+    if (form.KeyDown)
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+// A command key goes to the window first, whichever widget has the focus, and stays with the
+// focused widget when the window does not take it: with 次 disabled PageDown still pages a
+// list, and with no cell selected Return still presses the focused button. A key pressed in
+// another window, a dialog above this one say, is that window's. Qt hands a key on from the
+// window's focused widget to its parents, so only the first of them to see it is asked.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !form_)
+        return false;
+    if (watched != (focusWidget() ? focusWidget() : this))
+        return false;
+    const auto key = command_key(*static_cast<QKeyEvent*>(event));
+    return key && give([&] { return form_->windows.user_key(*form_, *key); });
+}
 
 // A move places the frame, wherever a window manager draws it; the fixed size is what lies
 // inside. The layout's twips were measured with the thin frame of the program's own time:

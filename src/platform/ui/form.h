@@ -54,6 +54,9 @@ struct ControlSpec {
     ScrollRange scroll = {};
 };
 
+// The keys a window may take as commands of its own, before the control that has the focus.
+enum class Key { page_down, page_up, delete_key, copy, enter };
+
 struct WindowSpec {
     std::string_view name;
     std::string_view caption;
@@ -79,6 +82,9 @@ public:
     pixolo::Picture Icon;  // shown in the title bar and the task list
     std::function<void()> Load;
     std::function<void(bool& cancel)> Unload;
+    // A command key pressed in the window: true when the window took it, which it does only
+    // when it ran the key's command; otherwise the key is the focused control's as ever.
+    std::function<bool(Key)> KeyDown;
 
     // Controls in declaration order, arrays element by element, menus before their items.
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }

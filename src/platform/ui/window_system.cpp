@@ -215,6 +215,13 @@ bool WindowSystem::user_cancel(Form& form)
     return cancel != controls.end() && user_click(**cancel);
 }
 
+bool WindowSystem::user_key(Form& form, Key key)
+{
+    if (!form.is_open() || form.is_loading() || modal_above(form) || !form.KeyDown)
+        return false;
+    return form.KeyDown(key);
+}
+
 void WindowSystem::tick(Control& timer)
 {
     if (timer.form.is_open() && timer.Enabled && timer.Interval > 0 && timer.Timer)

@@ -56,6 +56,8 @@ public:
     bool user_scroll(Control& scroll_bar, int value);
     // Escape: a click on the window's Cancel button, if it has one.
     bool user_cancel(Form& form);
+    // A command key pressed in the window, given to its KeyDown handler; true when taken.
+    bool user_key(Form& form, Key key);
     // A timer of an open window fell due.
     void tick(Control& timer);
 
