@@ -10,7 +10,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xauth x11-utils imagemagick xdotool xclip
-    desktop-file-utils appstream xdg-utils man-db dpkg-dev file
+    desktop-file-utils appstream xdg-utils libglib2.0-bin gtk-update-icon-cache man-db dpkg-dev file
 )
 # clang, for the fuzz targets only, is installed by fuzz/run.sh when it is first run.
 # The desktop the end-to-end tests run the program on: a window manager, and a clipboard
