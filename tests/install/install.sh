@@ -59,6 +59,9 @@ appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli: 
 grep -q "<id>$id</id>" "$metainfo" && grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not name $id"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metadata does not release $version"
+# The About box's line is the program's own text; the metadata says which number is which.
+grep -q "This is release $version. The About box says \"Version 0.3A\"" "$metainfo" ||
+    fail "the metadata does not tell the release from the About box's version line"
 grep -q "<screenshot type=\"default\">" "$metainfo" || fail "the metadata has no screenshot"
 
 # The icons: each as large as its folder says; the scalable one readable.
