@@ -273,6 +273,25 @@ Encoded text()
     return w.placeable({0, 0, 1000, 1000}, 1440);
 }
 
+// A palette made, selected, realized, changed, animated and resized, and colours given as its
+// indices and as PALETTERGB; an ETO_OPAQUE fill without text.
+Encoded palette()
+{
+    WmfWriter w;
+    w.header.objects = 2;
+    // Start, count, then red, green, blue and flags for each entry.
+    w.record(META_CREATEPALETTE, {0x0300, 3, 0x0000FF, 0x0100, 0xFF00, 0x0100, 0x0000, 0x01FF});
+    w.record(META_SELECTPALETTE, {0}).record(META_REALIZEPALETTE);
+    w.record(META_SETPALENTRIES, {1, 1, 0x8080, 0x0180}).record(META_ANIMATEPALETTE, {0, 2, 0xFFFF, 0x0000, 0x00FF, 0x0000});
+    w.record(META_RESIZEPALETTE, {5});
+    w.record(META_CREATEBRUSHINDIRECT, {BS_SOLID, 2, 0x0100, 0}).select(1);
+    w.record(META_SETBKCOLOR, {0x5634, 0x0212}).record(META_SETTEXTCOLOR, {4, 0x0100});
+    w.box_record(META_RECTANGLE, {10, 10, 190, 190});
+    // Y, X, no text, ETO_OPAQUE with its rectangle (left, top, right, bottom).
+    w.record(META_EXTTEXTOUT, {50, 50, 0, ETO_OPAQUE, 40, 40, 160, 160});
+    return w.placeable({0, 0, 200, 200}, 1440);
+}
+
 // Damaged: the header cut short, an object table as large as the header can ask, a record
 // of size 0, and a RestoreDC with nothing saved.
 void damaged_metafile_seeds(const SeedFolder& wmf)
@@ -306,6 +325,7 @@ void metafile_seeds(const SeedFolder& wmf)
     wmf.add("clip_save.wmf", clip_save());
     wmf.add("bitmaps.wmf", bitmaps());
     wmf.add("text.wmf", text());
+    wmf.add("palette.wmf", palette());
     wmf.add("caption_on_gradient.wmf", encode_caption_on_gradient_wmf());
     wmf.add("plain_listing.wmf", encode_plain_listing_wmf(5));
     damaged_metafile_seeds(wmf);

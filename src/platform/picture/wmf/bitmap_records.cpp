@@ -116,7 +116,7 @@ void transfer_bitmap16(Player& player, const Blit& blit)
     ByteReader r(blit.bitmap);
     const Bitmap16 bitmap = read_bitmap16(r);
     const DeviceContext& dc = player.dc();
-    draw(player, blit, decode_bitmap16(bitmap, r.bytes(r.remaining()), dc.text_colour, dc.background, player.limits()));
+    draw(player, blit, decode_bitmap16(bitmap, r.bytes(r.remaining()), player.colour(dc.text_colour), player.colour(dc.background), player.limits()));
 }
 
 void play_stretchdib(Player& player, Record& record)

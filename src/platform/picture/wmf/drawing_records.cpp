@@ -114,9 +114,9 @@ void play_arc(Player& player, Record& record)
 void play_setpixel(Player& player, Record& record)
 {
     ByteReader& r = record.params;
-    const QColor colour = read_colorref(r);
+    const ColorRef colour = read_colorref(r);
     const QPointF at = read_yx(r);
-    player.canvas().set_pixel(player.device_point(at), colour);
+    player.canvas().set_pixel(player.device_point(at), player.colour(colour));
 }
 
 constexpr RecordHandler handlers[] = {

@@ -51,12 +51,6 @@ void play_createfontindirect(Player& player, Record& record)
     player.objects().add(font);
 }
 
-// Our device has no palette: a palette only takes its slot, and selecting it does nothing.
-void play_createpalette(Player& player, Record&)
-{
-    player.objects().add(Palette{});
-}
-
 // 2.2.2.21 Scan: Count, Top, Bottom, Count / 2 pairs of Left and Right, Count2.
 bool read_scan(ByteReader& r, std::vector<QRect>& rects)
 {
@@ -124,7 +118,7 @@ void play_createpatternbrush(Player& player, Record& record)
     const Bitmap16 bitmap = read_bitmap16(r);
     r.skip(4 + 18);
     const DeviceContext& dc = player.dc();
-    add_pattern_brush(player, decode_bitmap16(bitmap, r.bytes(r.remaining()), dc.text_colour, dc.background,
+    add_pattern_brush(player, decode_bitmap16(bitmap, r.bytes(r.remaining()), player.colour(dc.text_colour), player.colour(dc.background),
                                               player.limits()));
 }
 
@@ -168,7 +162,6 @@ constexpr RecordHandler handlers[] = {
     {META_CREATEPENINDIRECT, 10, play_createpenindirect},
     {META_CREATEBRUSHINDIRECT, 8, play_createbrushindirect},
     {META_CREATEFONTINDIRECT, 18, play_createfontindirect},
-    {META_CREATEPALETTE, 4, play_createpalette},
     {META_CREATEREGION, 22, play_createregion},
     {META_DIBCREATEPATTERNBRUSH, 4, play_dibcreatepatternbrush},
     {META_CREATEPATTERNBRUSH, 32, play_createpatternbrush},

@@ -346,6 +346,14 @@ void PainterCanvas::set_pixel(QPointF point, const QColor& colour)
 double PainterCanvas::text(const TextRun& run)
 {
     settle();
+    // The opaque rectangle is filled whatever the text: programs fill rectangles with no text
+    // at all, and a font too small or too large to draw leaves its rectangle filled still.
+    if (run.opaque) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter_.fillRect(*run.opaque, run.opaque_colour);
+        painter_.restore();
+    }
     if (!has_fonts() || !(run.font.height > 0.01 && run.font.height <= max_text_height))
         return 0;
     const TextLayout layout = lay_out(run, painter_.device());
@@ -354,8 +362,6 @@ double PainterCanvas::text(const TextRun& run)
     // The cells are filled below when the background mode asks for it; a painter left opaque
     // by an earlier figure would fill each glyph's box again, whatever the mode is now.
     painter_.setBackgroundMode(Qt::TransparentMode);
-    if (run.opaque)
-        painter_.fillRect(*run.opaque, run.opaque_colour);
     if (run.clip)
         painter_.setClipRect(*run.clip, Qt::IntersectClip);
     painter_.translate(run.origin);

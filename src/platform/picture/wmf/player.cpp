@@ -161,7 +161,7 @@ Pen Player::device_pen() const
     Pen pen;
     // 2.1.1.23: the styles past PS_INSIDEFRAME (user styles, alternate pixels) draw solid here.
     pen.style = kind < std::size(pen_styles) ? pen_styles[kind] : PenStyle::solid;
-    pen.colour = log.colour;
+    pen.colour = colour(log.colour);
     pen.cap = pen_cap(log.style);
     pen.join = pen_join(log.style);
     // A pen narrower than a device pixel is drawn one pixel wide, as the window system does.
@@ -173,7 +173,7 @@ Pen Player::device_pen() const
 Brush Player::device_brush(const LogBrush& log) const
 {
     Brush brush;
-    brush.colour = log.colour;
+    brush.colour = colour(log.colour);
     switch (log.style) {
     case BS_NULL:
         brush.style = BrushStyle::null;
@@ -194,6 +194,34 @@ Brush Player::device_brush(const LogBrush& log) const
     return brush;
 }
 
+// The palette a device context starts with: the twenty colours the window system reserves.
+const Palette& default_palette()
+{
+    static const Palette palette = [] {
+        constexpr QRgb colours[] = {
+            0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+            0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+        };
+        Palette made;
+        for (const QRgb rgb : colours)
+            made.entries.push_back({QColor(rgb), 0});
+        return made;
+    }();
+    return palette;
+}
+
+// An index past the palette is its first entry, as the window system takes it.
+QColor Player::colour(const ColorRef& colour) const
+{
+    if (!colour.palette_index)
+        return colour.rgb;
+    const Palette& palette = dc_.palette ? *dc_.palette : default_palette();
+    if (palette.entries.empty())
+        return Qt::black;
+    const std::size_t index = *colour.palette_index;
+    return palette.entries[index < palette.entries.size() ? index : 0].colour;
+}
+
 Style Player::style() const
 {
     Style style;
@@ -202,7 +230,7 @@ Style Player::style() const
     style.rop2 = Rop2(dc_.rop2);
     style.fill_rule = dc_.poly_fill_mode == WINDING ? FillRule::winding : FillRule::alternate;
     style.opaque_background = dc_.background_mode == OPAQUE;
-    style.background = dc_.background;
+    style.background = colour(dc_.background);
     return style;
 }
 
@@ -260,7 +288,7 @@ HandlerTable build_handler_table()
 {
     HandlerTable table{};
     for (const auto family : {mapping_records(), state_records(), object_records(), drawing_records(),
-                              text_records(), bitmap_records()})
+                              text_records(), bitmap_records(), palette_records()})
         for (const RecordHandler& handler : family)
             table[handler.function & 0xFF] = &handler;
     return table;
@@ -284,13 +312,16 @@ bool is_fixed_mode(std::uint16_t mode)
     return std::any_of(std::begin(fixed_modes), std::end(fixed_modes), [mode](const FixedMode& f) { return f.mode == mode; });
 }
 
-QColor read_colorref(ByteReader& reader)
+ColorRef read_colorref(ByteReader& reader)
 {
+    constexpr std::uint8_t palette_index_form = 0x01;
     const int red = reader.u8();
     const int green = reader.u8();
     const int blue = reader.u8();
-    reader.skip(1);
-    return QColor(red, green, blue);
+    const std::uint8_t form = reader.u8();
+    if (form == palette_index_form)
+        return {Qt::black, std::uint16_t(red | green << 8)};
+    return {QColor(red, green, blue), std::nullopt};
 }
 
 QPointF read_yx(ByteReader& reader)

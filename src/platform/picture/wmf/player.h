@@ -5,6 +5,8 @@
 
 #include <QTransform>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -17,17 +19,26 @@
 
 namespace pixolo::picture::wmf {
 
+// A ColorRef (2.2.2.8) as a record gives it: red, green and blue, or, in its PALETTEINDEX
+// form, an entry of the palette selected when it is drawn. PALETTERGB's form is plain RGB on
+// a device without a palette of its own.
+struct ColorRef {
+    QColor rgb = Qt::black;
+    std::optional<std::uint16_t> palette_index;
+};
+
 // The logical objects, as their records describe them (2.2.1 and 2.2.2); the player turns
-// them into device pens, brushes and fonts when it draws, with the mapping of that moment.
+// them into device pens, brushes and fonts when it draws, with the mapping and the palette of
+// that moment.
 struct LogPen {
     std::uint16_t style = PS_SOLID;
     std::int16_t width = 0;  // logical units; 0: one pixel
-    QColor colour = Qt::black;
+    ColorRef colour{Qt::black};
 };
 
 struct LogBrush {
     std::uint16_t style = BS_SOLID;
-    QColor colour = Qt::white;
+    ColorRef colour{Qt::white};
     std::uint16_t hatch = HS_HORIZONTAL;
     QImage pattern;
 };
@@ -43,7 +54,16 @@ struct LogFont {
     QString face;
 };
 
-struct Palette {};  // palettes take a slot and are otherwise ignored: our device has no palette
+// A logical palette (2.2.1.3). Our device has none of its own: PALETTEINDEX colours are the
+// entries of the one selected, as the window system draws them on a device of true colour.
+struct PaletteEntry {
+    QColor colour;
+    std::uint8_t flags = 0;  // PaletteEntryFlag; PC_RESERVED entries may be animated
+};
+
+struct Palette {
+    std::vector<PaletteEntry> entries;
+};
 
 struct Region {
     std::vector<QRect> rects;  // logical; left and top inside, right and bottom outside
@@ -78,8 +98,11 @@ struct DeviceContext {
     LogPen pen;
     LogBrush brush;
     LogFont font;
-    QColor text_colour = Qt::black;
-    QColor background = Qt::white;
+    ColorRef text_colour{Qt::black};
+    ColorRef background{Qt::white};
+    // The selected palette, shared with the saved states until a record changes it; none
+    // selected is the window system's default palette.
+    std::shared_ptr<Palette> palette;
     std::uint16_t background_mode = OPAQUE;
     std::uint16_t rop2 = R2_COPYPEN;
     std::uint16_t poly_fill_mode = ALTERNATE;
@@ -126,6 +149,8 @@ public:
     // 12 points in device pixels: the height of a font that asks for none.
     double default_font_height() const;
 
+    // A colour as drawn now: a palette index through the selected palette.
+    QColor colour(const ColorRef& colour) const;
     Style style() const;
     Pen device_pen() const;
     Brush device_brush(const LogBrush& brush) const;
@@ -162,13 +187,15 @@ std::span<const RecordHandler> object_records();
 std::span<const RecordHandler> drawing_records();
 std::span<const RecordHandler> text_records();
 std::span<const RecordHandler> bitmap_records();
+std::span<const RecordHandler> palette_records();
 
 // Whether a mapping mode is one of the fixed ones (MM_LOMETRIC .. MM_TWIPS), whose logical
 // units are physical and which ignore the window and the viewport.
 bool is_fixed_mode(std::uint16_t mode);
 
-// A ColorRef (2.2.2.8): red, green, blue, reserved.
-QColor read_colorref(ByteReader& reader);
+// A ColorRef (2.2.2.8): red, green, blue, and a byte saying which form it is; in the
+// PALETTEINDEX form the first two bytes are the index.
+ColorRef read_colorref(ByteReader& reader);
 // A point as most records store one: y, then x.
 QPointF read_yx(ByteReader& reader);
 // A rectangle as the drawing and clipping records store one: bottom, right, top, left; on the

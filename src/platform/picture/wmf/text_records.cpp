@@ -92,13 +92,13 @@ void show_text(Player& player, const TextOut& out)
     if (!out.dx.empty())
         run.advances = device_advances(decoded, out.dx, std::abs(t.m11()));
     run.font = device_font(player, dc.font);
-    run.colour = dc.text_colour;
+    run.colour = player.colour(dc.text_colour);
     align(run, dc.text_align);
     if (dc.background_mode == OPAQUE)
-        run.background = dc.background;
+        run.background = player.colour(dc.background);
     if (out.options & ETO_OPAQUE) {
         run.opaque = out.rect;
-        run.opaque_colour = dc.background;
+        run.opaque_colour = player.colour(dc.background);
     }
     if (out.options & ETO_CLIPPED)
         run.clip = out.rect;

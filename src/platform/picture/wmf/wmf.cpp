@@ -161,7 +161,10 @@ public:
     double text(const TextRun& run) override
     {
         const double advance = estimated_advance(run);
-        add(text_cells(run, advance));
+        if (!run.text.isEmpty())
+            add(text_cells(run, advance));
+        if (run.opaque)
+            add(*run.opaque);
         return advance;
     }
     void image(const QRectF& target, const QImage&, const QRectF&, Rop3, bool) override { add(target); }

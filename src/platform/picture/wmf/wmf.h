@@ -12,9 +12,13 @@
 //   ends the walk: the records before it are played, as a truncated file shows what it holds.
 //   Data after META_EOF is ignored.
 // - A record too short for its parameters, or naming an object the table does not hold, is
-//   skipped; so are records we do not play (META_ESCAPE, palettes' animation, flood fills).
+//   skipped; so are records we do not play (META_ESCAPE, flood fills).
 //   An object that cannot be made whole (a pattern brush whose bitmap does not decode) still
 //   takes its slot, so later indices stay as the writer counted them, and draws nothing.
+// - A PALETTEINDEX colour is that entry of the selected palette, or of the default palette's
+//   twenty colours while none is selected; an index past the palette's end takes its first
+//   entry. A palette holds no more than Limits::max_palette_entries entries; the default one
+//   is not changed by META_SETPALENTRIES, META_ANIMATEPALETTE or META_RESIZEPALETTE.
 // - A mapping that would divide by zero (an extent of 0, a scale with a zero denominator) is
 //   ignored, leaving the mapping as it was. SaveDC beyond Limits::max_save_depth saves
 //   nothing, and the RestoreDC that matches it restores nothing; RestoreDC with no saved

@@ -1,6 +1,7 @@
 // The painter canvas, through the pixels of small metafiles drawn one logical unit a pixel.
 
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "encode/bmp_encoder.h"
@@ -159,6 +160,40 @@ TEST(WmfPainter, TransparentTextLetsWhatIsBeneathShowBetweenItsLetters)
             inked += qGreen(pixel) < 40 && qBlue(pixel) < 40;
         }
     EXPECT_GT(inked, 50) << "the letters are drawn";
+}
+
+// EXTTEXTOUT with ETO_OPAQUE fills its rectangle in the background colour, with text or
+// without (programs fill rectangles so), whatever the background mode, and however small its
+// font: a logical unit here is a hundredth of a pixel, and a font of 1 too small to draw.
+TEST(WmfPainter, ExtTextOutOpaqueFillsItsRectangleWithOrWithoutText)
+{
+    for (const int font_height : {-1000, -1}) {
+        for (const std::string text : {"", "x"}) {
+            WmfWriter writer;
+            writer.header.objects = 1;
+            writer.record(META_SETWINDOWEXT, {10000, 10000}).create_font({.height = std::int16_t(font_height)}).select(0);
+            writer.record(META_SETBKCOLOR, WmfParams().colorref(0x00FFFF)).record(META_SETBKMODE, {TRANSPARENT});
+            const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            writer.record(META_EXTTEXTOUT, WmfParams{2200, 1200, int(bytes.size()), ETO_OPAQUE}
+                                               .word(1000).word(2000).word(6000).word(7000).bytes(bytes));
+            const QImage image = render(writer);
+            const std::string name = '"' + text + "\" in a font of " + std::to_string(font_height);
+            EXPECT_EQ(image.pixel(50, 60), 0xFF00FFFFu) << name;
+            EXPECT_EQ(inked(image), QRect(10, 20, 50, 50)) << name;
+        }
+    }
+}
+
+TEST(WmfPainter, ExtTextOutClippedDrawsItsTextInsideItsRectangleOnly)
+{
+    WmfWriter writer;
+    writer.header.objects = 1;
+    writer.create_font({.height = -60}).select(0);
+    const std::vector<std::uint8_t> text = {'W', 'W', 'W'};
+    writer.record(META_EXTTEXTOUT, WmfParams{20, 10, 3, ETO_CLIPPED}.word(0).word(0).word(40).word(100).bytes(text));
+    const QRect ink = inked(render(writer));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LT(ink.right(), 40);
 }
 
 TEST(WmfPainter, ArcsRunCounterClockwiseFromStartToEnd)

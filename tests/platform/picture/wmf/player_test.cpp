@@ -362,6 +362,121 @@ TEST(WmfBrushes, SolidNullAndTheSixHatches)
     }
 }
 
+// --- Palettes -------------------------------------------------------------------------------
+
+// A Palette object (2.2.1.3) from its start: entries as the window system writes them, red,
+// green, blue and flags.
+WmfParams palette_params(int start, std::initializer_list<std::pair<QRgb, int>> entries)
+{
+    WmfParams params{start, int(entries.size())};
+    for (const auto& [rgb, flags] : entries)
+        params.word(qGreen(rgb) << 8 | qRed(rgb)).word(flags << 8 | qBlue(rgb));
+    return params;
+}
+
+// A ColorRef in its PALETTEINDEX form (0x01) and in its PALETTERGB form (0x02).
+WmfParams palette_index(int index) { return WmfParams().word(index).word(0x0100); }
+WmfParams palette_rgb(QRgb rgb) { return WmfParams().word(qGreen(rgb) << 8 | qRed(rgb)).word(0x0200 | qBlue(rgb)); }
+
+constexpr int PC_RESERVED = 1;
+
+// A palette of red, green (for animation) and blue, made in the slot given and selected.
+void select_red_green_blue(WmfWriter& writer, int slot = 0)
+{
+    writer.record(META_CREATEPALETTE, palette_params(0x0300, {{0xFF0000, 0}, {0x00FF00, PC_RESERVED}, {0x0000FF, 0}}));
+    writer.record(META_SELECTPALETTE, {slot}).record(META_REALIZEPALETTE);
+}
+
+TEST(WmfPalettes, PaletteIndicesAreTheSelectedPalettesEntriesWhenDrawn)
+{
+    // The brush takes slot 0, the palette slot 1.
+    const auto red_green_blue = [](WmfWriter& w) { select_red_green_blue(w, 1); };
+    const struct {
+        const char* name;
+        std::function<void(WmfWriter&)> palette;
+        WmfParams colour;
+        QColor expected;
+    } cases[] = {
+        {"an entry of the selected palette", red_green_blue, palette_index(2), QColor(0x0000FF)},
+        {"PALETTERGB is its colour", red_green_blue, palette_rgb(0x123456), QColor(0x123456)},
+        {"the default palette's twenty colours while none is selected", [](WmfWriter&) {}, palette_index(13),
+         QColor(0xFF0000)},
+        {"an index past the palette takes its first entry", red_green_blue, palette_index(7), QColor(0xFF0000)},
+        {"SETPALENTRIES changes entries from its start",
+         [&](WmfWriter& w) {
+             red_green_blue(w);
+             w.record(META_SETPALENTRIES, palette_params(1, {{0xFFFFFF, 0}, {0x808080, 0}}));
+         },
+         palette_index(2), QColor(0x808080)},
+        {"ANIMATEPALETTE changes entries made for animation",
+         [&](WmfWriter& w) {
+             red_green_blue(w);
+             w.record(META_ANIMATEPALETTE, palette_params(1, {{0xFFFF00, 0}, {0xFFFF00, 0}}));
+         },
+         palette_index(1), QColor(0xFFFF00)},
+        {"and no other",
+         [&](WmfWriter& w) {
+             red_green_blue(w);
+             w.record(META_ANIMATEPALETTE, palette_params(1, {{0xFFFF00, 0}, {0xFFFF00, 0}}));
+         },
+         palette_index(2), QColor(0x0000FF)},
+        {"RESIZEPALETTE adds black entries",
+         [&](WmfWriter& w) { red_green_blue(w); w.record(META_RESIZEPALETTE, {5}); }, palette_index(4),
+         QColor(Qt::black)},
+        {"the default palette is not changed",
+         [](WmfWriter& w) { w.record(META_SETPALENTRIES, palette_params(13, {{0x00FF00, 0}})); }, palette_index(13),
+         QColor(0xFF0000)},
+    };
+    for (const auto& c : cases) {
+        WmfWriter writer;
+        writer.header.objects = 2;
+        // The brush is made before the palette: its index is looked up as it draws.
+        writer.record(META_CREATEBRUSHINDIRECT, WmfParams{BS_SOLID}.bytes(c.colour.data()).word(0));
+        c.palette(writer);
+        writer.select(0);
+        rectangle(writer);
+        const auto drawn = play_recorded(writer).of("rectangle");
+        ASSERT_EQ(drawn.size(), 1u) << c.name;
+        EXPECT_EQ(drawn[0].style.brush.colour, c.expected) << c.name;
+    }
+}
+
+TEST(WmfPalettes, PensTextBackgroundsAndPixelsTakePaletteIndicesToo)
+{
+    WmfWriter writer;
+    writer.header.objects = 2;
+    select_red_green_blue(writer);
+    writer.record(META_CREATEPENINDIRECT, WmfParams{PS_SOLID, 0, 0}.bytes(palette_index(1).data())).select(1);
+    writer.record(META_SETTEXTCOLOR, palette_index(2)).record(META_SETBKCOLOR, palette_index(0));
+    rectangle(writer);
+    writer.text(0, 0, QStringLiteral("x"), 0);
+    writer.record(META_SETPIXEL, WmfParams().bytes(palette_index(2).data()).word(5).word(5));
+    const RecordingCanvas canvas = play_recorded(writer);
+    EXPECT_EQ(pen_colours(canvas), std::vector<QColor>{QColor(0x00FF00)});
+    EXPECT_EQ(canvas.of("rectangle")[0].style.background, QColor(0xFF0000));
+    ASSERT_EQ(canvas.of("text").size(), 1u);
+    EXPECT_EQ(canvas.of("text")[0].text.colour, QColor(0x0000FF));
+    EXPECT_EQ(canvas.of("text")[0].text.background, QColor(0xFF0000));
+    EXPECT_EQ(canvas.of("set_pixel")[0].colour, QColor(0x0000FF));
+}
+
+// A palette changed after a SaveDC is the saved state's no more: RestoreDC brings the old one.
+TEST(WmfPalettes, ASavedStateKeepsItsPalette)
+{
+    WmfWriter writer;
+    writer.header.objects = 2;
+    select_red_green_blue(writer);
+    writer.record(META_CREATEBRUSHINDIRECT, WmfParams{BS_SOLID}.bytes(palette_index(0).data()).word(0)).select(1);
+    writer.record(META_SAVEDC).record(META_SETPALENTRIES, palette_params(0, {{0xFFFFFF, 0}}));
+    rectangle(writer);
+    writer.record(META_RESTOREDC, {-1});
+    rectangle(writer);
+    const auto drawn = play_recorded(writer).of("rectangle");
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].style.brush.colour, QColor(0xFFFFFF));
+    EXPECT_EQ(drawn[1].style.brush.colour, QColor(0xFF0000));
+}
+
 TEST(WmfModes, Rop2FillModeAndBackgroundGoWithEachDrawing)
 {
     WmfWriter writer;
