@@ -150,7 +150,6 @@ eventually shown "Pixolo .*" || fail "no main window"
 main="$(visible_window "Pixolo .*")"
 titled "Pixolo (画像)" || fail "the main window is not the picture view: $(xprop -id "$main" _NET_WM_NAME)"
 eventually gone "Form1" || fail "the splash stayed"
-shoot
 
 # --- where the client area begins ---
 
@@ -171,8 +170,12 @@ lit_button_tops() {
             }
         }'
 }
-mapfile -t tops < <(lit_button_tops)
-[[ "${#tops[@]}" == 3 && $((tops[1] - tops[0])) == "$(px 480)" && $((tops[2] - tops[1])) == "$(px 840)" ]] ||
+buttons_drawn() {
+    shoot
+    mapfile -t tops < <(lit_button_tops)
+    [[ "${#tops[@]}" == 3 && $((tops[1] - tops[0])) == "$(px 480)" && $((tops[2] - tops[1])) == "$(px 840)" ]]
+}
+eventually buttons_drawn ||
     fail "Reset, All Select and Exit are not where the layout puts them; lit button edges at: ${tops[*]:-none}"
 client_top=$((tops[1] - $(px 4200)))
 (( client_top > 0 && client_top < 60 )) || fail "the client area starts at $client_top"

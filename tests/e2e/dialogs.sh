@@ -68,9 +68,7 @@ eventually shown "Pixolo .*" || fail "no main window"
 eventually gone "Form1" || fail "the splash stayed"
 main="$(visible_window "Pixolo .*")"
 
-shoot
-mapfile -t titles < <(menu_title_centres "$shot")
-[[ "${#titles[@]}" == 4 ]] || fail "the menu bar does not show four titles, ink runs centred at: ${titles[*]:-none}"
+eventually menu_bar_drawn "$shot" || fail "the menu bar does not show four titles, ink runs centred at: ${titles[*]:-none}"
 readonly option_x="${titles[2]}"
 
 # The drop-down is a window of its own below its title; it has no mnemonics, but the arrow
@@ -137,18 +135,20 @@ done
 hold_when picture_is "$mandel" || fail "the show did not reach MANDEL.BMP at $mandel: the area holds $seen"
 
 # Stop, clicked: the button turns to Start in the turn of the event loop that stops the
-# timer. A tick that fell due before the click may still show the next picture; the one
-# shown once the button reads Start is the one kept.
+# timer. A tick that fell due before the click may still show the next picture, and the area
+# stays empty until the workers have drawn it: the picture kept is the one in the area once
+# the button reads Start.
 readonly stop_x=$(px 2760) stop_y=$(px 120) stop_width=$(px 615) stop_height=$(px 255)
 stop_button() { convert "$shot" -crop "${stop_width}x$stop_height+$stop_x+$stop_y" +repage rgb:-; }
 stop_button >"$work/stop.rgb"
 # Up, the button's left edge is white; pressed, it is dark.
 stop_clicked() {
     shoot
-    [[ "$(pixel "$stop_x" $((stop_y + stop_height / 2)))" == FFFFFF ]] && ! cmp -s <(stop_button) "$work/stop.rgb"
+    [[ "$(pixel "$stop_x" $((stop_y + stop_height / 2)))" == FFFFFF ]] && ! cmp -s <(stop_button) "$work/stop.rgb" &&
+        [[ "$(picture_box)" != 0x0+* ]]
 }
 click "$(px $((2760 + 307)))" "$(px $((120 + 127)))"
-hold_when stop_clicked || fail "the Stop button did not turn to Start"
+hold_when stop_clicked || fail "the Stop button did not turn to Start over a picture"
 stopped="$(picture_box)"
 release
 # Stopped, the picture stays while more than two intervals pass.
@@ -170,21 +170,9 @@ dialog="$(visible_window "環境設定")"
 read -r x y width height < <(geometry "$dialog")
 [[ "$x $y $width $height" == "326 270 373 229" ]] ||
     fail "the settings dialog stands at $x,$y, ${width}x$height, not centred"
-# The fields: white text boxes with the programs' names in them, and the seconds.
-text_ink() {
-    local left="$1" top="$2" box_width="$3" box_height="$4"
-    convert "$shot" -crop "$(px "$box_width")x$(px "$box_height")+$((x + $(px "$left")))+$((y + $(px "$top")))" \
-        +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
-        awk '{ c = toupper($1 $2 $3) } c == "000000" { ++ink } c == "FFFFFF" { ++paper } END { print ink + 0, paper + 0 }'
-}
 filled_in() {
     shoot
-    local field ink paper
-    for field in "120 480 3135 405" "120 1320 3135 405" "240 2880 495 405"; do
-        read -r ink paper < <(text_ink $field)
-        seen="field at $field: $ink black and $paper white pixels"
-        (( ink > 20 && paper > 100 )) || return 1
-    done
+    settings_filled_in "$x" "$y" "$shot"
 }
 eventually filled_in || fail "the settings dialog's fields are not filled in: $seen"
 [[ "$(pixel $((x + 2)) $((y + height - 2)))" == "$face" ]] || fail "the settings dialog has no grey face"

@@ -57,14 +57,20 @@ show_on() {
 
     # " Slide_Show " is the first item of " Option ", the third title; the titles are found
     # on the menu bar scaled back to the program's own pixels.
-    shoot
-    convert "$shot" -crop "$((640 * scale))x$((400 * scale))+0+0" -scale "640x400!" +repage "$work/main.png"
-    mapfile -t titles < <(menu_title_centres "$work/main.png")
-    [[ "${#titles[@]}" == 4 ]] || fail "$1: the menu bar does not show four titles: ${titles[*]:-none}"
+    menu_bar_drawn_at() {
+        shoot
+        convert "$shot" -crop "$((640 * scale))x$((400 * scale))+0+0" -scale "640x400!" +repage "$work/main.png"
+        mapfile -t titles < <(menu_title_centres "$work/main.png")
+        ((${#titles[@]} == 4))
+    }
+    eventually menu_bar_drawn_at || fail "$1: the menu bar does not show four titles: ${titles[*]:-none}"
     xdotool mousemove --sync $((titles[2] * scale)) $((10 * scale)) click 1
     eventually dropped_down || fail "$1: the Option menu did not drop down"
+    # The show steps on its own clock: the program is held from before it opens until its
+    # first picture has been looked at.
+    hold || fail "$1: the program could not be held"
     xdotool key Down Return
-    eventually shown "Slide Show" || fail "$1: Slide_Show did not open the slide show"
+    hold_when shown "Slide Show" || fail "$1: Slide_Show did not open the slide show"
     show="$(visible_window "Slide Show")"
     read -r x y w h < <(placement "$show")
     [[ "$x $y $w $h" == "0 0 $width $height" ]] || fail "$1: the slide show stands at $x,$y, ${w}x$h"
@@ -76,7 +82,7 @@ show_on() {
     strip=$((32 * scale))
     local area_height=$((height - strip)) picture_width=$((banner_width * scale)) picture_height=$((banner_height * scale))
     expected_picture="${picture_width}x${picture_height}+$(((width - picture_width) / 2))+$((strip + (area_height - picture_height) / 2))"
-    eventually picture_is "$width" "$height" "$strip" || fail "$1: the show does not stand at $expected_picture: $seen"
+    hold_when picture_is "$width" "$height" "$strip" || fail "$1: the show does not stand at $expected_picture: $seen"
     for spot in "$((width - 2)) 2" "$((width - 2)) $((strip - 2))"; do
         [[ "$(pixel $spot)" == C0C0C0 ]] || fail "$1: no grey strip at $spot"
     done

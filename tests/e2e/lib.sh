@@ -121,10 +121,11 @@ start_when_ready() {
 
 # A virtual X server of the test's own, SIZE as WIDTHxHEIGHT. The server picks a free
 # display itself and tells its number: guessing one loses races with servers that other
-# tests start at the same moment.
+# tests start at the same moment. It is not reset when its last client goes, which would
+# turn away the next one that connects meanwhile (a window manager after a bare run).
 start_x_server() {
     local log="$desktop_files/xvfb.log"
-    start_when_ready "$log" Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp
+    start_when_ready "$log" Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset
     [[ -n "$ready" ]] || fail "the X server did not start: $(tail -n 3 "$log")"
     export DISPLAY=":$ready"
 }
@@ -203,6 +204,28 @@ menu_title_centres() {
             if (start >= 0)
                 print int((start + last) / 2)
         }'
+}
+
+# Whether the main window's menu bar is drawn, looking at the screen once more into FILE; the
+# x of each of its four titles goes into `titles`.
+menu_bar_drawn() {
+    import -window root "$1"
+    mapfile -t titles < <(menu_title_centres "$1")
+    ((${#titles[@]} == 4))
+}
+
+# Whether the settings dialog, its inside at X Y on the screenshot FILE, shows its three
+# fields filled in: white text boxes with the programs' names and the seconds in black.
+settings_filled_in() {
+    local x="$1" y="$2" file="$3" field left top width height ink paper
+    for field in "120 480 3135 405" "120 1320 3135 405" "240 2880 495 405"; do
+        read -r left top width height <<<"$field"
+        read -r ink paper < <(convert "$file" -crop "$(((width + 7) / 15))x$(((height + 7) / 15))+$((x + (left + 7) / 15))+$((y + (top + 7) / 15))" \
+            +repage -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
+            awk '{ c = toupper($1 $2 $3) } c == "000000" { ++ink } c == "FFFFFF" { ++paper } END { print ink + 0, paper + 0 }')
+        seen="field at $field: $ink black and $paper white pixels"
+        ((ink > 20 && paper > 100)) || return 1
+    done
 }
 
 # A drop-down menu is a window of its own beside the main window; its top is the menu bar's

@@ -39,16 +39,24 @@ colours_in() {
     convert "$1" -crop "${width}x${height}+${x}+$((y + client_top))" +repage -format '%k' info:
 }
 
-# The page is drawn in the event loop's next turns: the screen has settled when two looks in
-# a row see the same.
-settled() {
+# The page of a start, drawn: its cells' icons come from the drawing workers in the event
+# loop's later turns. The red caption of CELL shows where the client area begins; the ten
+# icons of the page stand in the cells below it.
+page_drawn() {
+    local cell="$1" red_width red_height red_x red_y caption_top i
     import -window root "$work/now.png"
-    [[ -f "$work/last.png" ]] && cmp -s <(convert "$work/last.png" rgb:-) <(convert "$work/now.png" rgb:-) && return 0
-    mv "$work/now.png" "$work/last.png"
-    return 1
+    read -r red_width red_height red_x red_y <<<"$(convert "$work/now.png" -crop 640x400+0+0 +repage \
+        -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%@' info: 2>/dev/null | tr 'x+' '  ')"
+    ((red_width > 0 && red_height > 0)) || return 1
+    read -r _ caption_top _ _ <<<"$(icon_caption_box "$cell")"
+    client_top=$((red_y - caption_top))
+    for ((i = 0; i < 10; ++i)); do
+        (($(colours_in "$work/now.png" "$(icon_box "$i")") > 1)) || return 1
+    done
 }
 
-# Starts the program on a file, keeps the main window's picture and ends the program.
+# Starts the program on a file whose icon is in CELL, keeps the main window's picture and
+# ends the program.
 open_and_shoot() {
     "$pixolo" "$1" &
     program=$!
@@ -57,9 +65,8 @@ open_and_shoot() {
     [[ "$(xprop -id "$main" _NET_WM_NAME)" == '_NET_WM_NAME(UTF8_STRING) = "Pixolo (icon)"' ]] ||
         fail "$1 did not open icon view: $(xprop -id "$main" _NET_WM_NAME)"
     eventually gone "Form1" || fail "the splash stayed"
-    rm -f "$work/last.png"
-    eventually settled || fail "the main window kept changing"
-    convert "$work/last.png" -crop 640x400+0+0 +repage "$2"
+    eventually page_drawn "$3" || fail "the page of $1 was not drawn with its icons and a red caption"
+    convert "$work/now.png" -crop 640x400+0+0 +repage "$2"
     kill "$program"
     wait "$program" 2>/dev/null || true
     program=""
@@ -74,8 +81,8 @@ printf 'PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n' >"$work/pixolo.ini"
 cd "$work"
 
 # ICON42 is the 42nd icon: on the second page, in cell 1; ICON44 in cell 3.
-open_and_shoot samples/ICON42.ICO "$work/first.png"
-open_and_shoot samples/ICON44.ICO "$work/second.png"
+open_and_shoot samples/ICON42.ICO "$work/first.png" 1
+open_and_shoot samples/ICON44.ICO "$work/second.png" 3
 
 # The two pictures differ in the two captions only, and where they do shows where the
 # client area begins.

@@ -68,8 +68,7 @@ frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' 'NF == 5 { print $2 + 0, $4 + 0; exit } END { if (NF != 5) print 0, 0 }'
 }
 
-# Keeps the inside of a window as FILE once it is drawn whole: all four menu titles on the
-# main window, ink around the settings dialog's Cancel.
+# Keeps the inside of the main window as FILE once it is drawn whole: all four menu titles.
 inside_drawn() {
     local window="$1" file="$2"
     shoot
@@ -77,6 +76,13 @@ inside_drawn() {
     mapfile -t titles < <(menu_title_centres "$file")
     seen="menu titles at ${titles[*]:-none}"
     [[ "${#titles[@]}" == 4 ]]
+}
+
+settings_drawn() {
+    local x y
+    shoot
+    read -r x y _ _ < <(placement "$1")
+    settings_filled_in "$x" "$y" "$shot"
 }
 
 # Twips of a window's inside to the screen's pixels.
@@ -114,7 +120,7 @@ run_program() {
     eventually shown "環境設定" || fail "$prefix: no settings dialog"
     settings="$(visible_window "環境設定")"
     eventually placed "$settings" "" "$(px 5595) $(px 3435)" || fail "$prefix: the settings dialog stands wrong: $seen"
-    shoot
+    eventually settings_drawn "$settings" || fail "$prefix: the settings dialog is not drawn: $seen"
     keep_inside "$settings" "$prefix-settings.png"
     [[ -z "$screen_shot" ]] || cp "$shot" "$screen_shot"
     click_inside "$settings" $((4680 + 427)) $((2880 + 247))
