@@ -1,5 +1,7 @@
 // Replays files through a fuzz target as an ordinary program, so the seeds and every
-// regression file run as tests in each build. Arguments are files or folders of files.
+// regression file run as tests in each build. Arguments are files or folders of files. A
+// replay that finds nothing to replay, or misses an input it was given, fails: a test that
+// ran nothing must not pass.
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -34,8 +36,11 @@ int main(int argc, char** argv)
                 replay(entry.path()), ++count;
         } else if (std::filesystem::exists(path)) {
             replay(path), ++count;
+        } else {
+            std::fprintf(stderr, "no input %s\n", path.c_str());
+            return 1;
         }
     }
     std::printf("%d inputs replayed\n", count);
-    return 0;
+    return count > 0 ? 0 : 1;
 }
