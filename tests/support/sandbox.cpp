@@ -94,6 +94,19 @@ bool become_other_user()
            setresuid(other_user, other_user, other_user) == 0;
 }
 
+std::optional<std::string> as_bound_user(const std::function<void(Findings&)>& body)
+{
+    if (geteuid() != 0) {
+        Findings found;
+        body(found);
+        return found.text();
+    }
+    return in_mount_namespace([&](Findings& found) {
+        found.expect(become_other_user(), "becoming the other user");
+        body(found);
+    });
+}
+
 namespace {
 void interrupt(int) {}
 }  // namespace

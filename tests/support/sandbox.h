@@ -42,6 +42,11 @@ inline constexpr gid_t other_group = 65534;
 // Inside such a child: the child goes on as `other_user`, for good.
 bool become_other_user();
 
+// Runs `body` as a user whom permissions bind: this one when it is not root, else the other
+// user in a child of its own (root passes every permission); nothing when no such child can
+// be made.
+std::optional<std::string> as_bound_user(const std::function<void(Findings&)>& body);
+
 // While it lives, a system call that blocks is interrupted after `seconds`, so a test of
 // something that must never wait fails instead of hanging.
 class Deadline {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/sandbox.h"
+
 namespace pixolo::system {
 namespace {
 
@@ -83,17 +85,30 @@ TEST_F(Locate, SaysWhyAPathNamesNothingToBrowse)
         EXPECT_EQ(reason(locate(c.path)), c.reason) << c.path;
 }
 
+// The permissions are everyone's, so that they bind the other user as they bind the owner.
 TEST_F(Locate, RefusesWhatItCannotRead)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads everything";
+    fs::create_directory(dir_ / "closed");
+    std::ofstream(dir_ / "closed" / "B.BMP") << "BM";
     fs::permissions(dir_ / "pics" / "A.BMP", fs::perms::none);
-    EXPECT_EQ(reason(locate("pics/A.BMP")), "Permission denied");
-    fs::permissions(dir_ / "pics", fs::perms::owner_exec);
-    EXPECT_EQ(reason(locate("pics")), "Permission denied");
-    fs::permissions(dir_ / "pics" / "A.BMP", fs::perms::owner_read);
-    EXPECT_EQ(reason(locate("pics/A.BMP")), "its folder cannot be read: Permission denied");
-    fs::permissions(dir_ / "pics", fs::perms::owner_all);
+    fs::permissions(dir_ / "closed" / "B.BMP", fs::perms(0444));
+    fs::permissions(dir_ / "closed", fs::perms(0111));
+    const auto findings = pixolo::testing::as_bound_user([](pixolo::testing::Findings& found) {
+        const struct {
+            const char* path;
+            const char* reason;
+        } cases[] = {
+            {"pics/A.BMP", "Permission denied"},
+            {"closed", "Permission denied"},
+            {"closed/B.BMP", "its folder cannot be read: Permission denied"},
+        };
+        for (const auto& c : cases)
+            found.expect(reason(locate(c.path)) == c.reason, std::string(c.path) + ": " + reason(locate(c.path)));
+    });
+    fs::permissions(dir_ / "closed", fs::perms::owner_all);
+    if (!findings)
+        GTEST_SKIP() << "root, and no child of its own can be made here";
+    EXPECT_EQ(*findings, "");
 }
 
 }  // namespace

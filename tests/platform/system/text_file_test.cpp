@@ -419,20 +419,7 @@ void age(const std::string& path, int minutes)
     utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Runs `body` as a user whom permissions bind: this one when it is not root, else the other
-// user in a child of its own; nothing when no such child can be made.
-std::optional<std::string> as_bound_user(const std::function<void(pixolo::testing::Findings&)>& body)
-{
-    if (geteuid() != 0) {
-        pixolo::testing::Findings found;
-        body(found);
-        return found.text();
-    }
-    return pixolo::testing::in_mount_namespace([&](pixolo::testing::Findings& found) {
-        found.expect(pixolo::testing::become_other_user(), "becoming the other user");
-        body(found);
-    });
-}
+using pixolo::testing::as_bound_user;
 
 // A file made read-only is the user's word that it stays as it is, though the folder would let
 // a rename replace it; a file he may write in a folder that takes no new name is written over
