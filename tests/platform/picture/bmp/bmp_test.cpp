@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/picture/bmp/bmp.h"
 #include "platform/picture/pixels/box_scale.h"
 #include "platform/picture/pixels/image_sink.h"
+#include "support/corpus.h"
 
 namespace pixolo::picture {
 namespace {
@@ -247,7 +247,7 @@ TEST(BmpImageSink, StartsTransparentAndPlacesRowsWhereTold)
 
 QString corpus_path(const std::string& relative)
 {
-    return QString::fromStdString(std::string(PIXOLO_CORPUS_DIR) + "/bmpsuite/" + relative);
+    return QString::fromStdString(pixolo::testing::corpus_folder("bmpsuite") + relative);
 }
 
 struct CorpusFile {
@@ -280,8 +280,7 @@ class BmpConformance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFileInfo::exists(corpus_path("MANIFEST.tsv")))
-            GTEST_SKIP() << "the BMP conformance suite is not at " << corpus_path("").toStdString();
+        PIXOLO_NEEDS_CORPUS("bmpsuite");
     }
 
     // The README's rule: 1 per channel; transparent reference pixels match transparent ones.

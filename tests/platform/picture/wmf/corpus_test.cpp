@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "platform/picture/wmf/wmf.h"
+#include "support/corpus.h"
 
 namespace pixolo::picture {
 namespace {
 
-const QString corpus = QStringLiteral(PIXOLO_CORPUS_DIR "/wmf/");
+const QString corpus = QString::fromStdString(pixolo::testing::corpus_folder("wmf"));
 
 // How near a correct player comes to a reference depends on what the writer's export keeps,
 // so each writer has one rule: the largest mean difference from the reference (of 255, per
@@ -279,8 +280,7 @@ class WmfCorpus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(corpus + "MANIFEST.tsv"))
-            GTEST_SKIP() << "the metafile corpus is not at " << corpus.toStdString();
+        PIXOLO_NEEDS_CORPUS("wmf");
     }
 };
 
