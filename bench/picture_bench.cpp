@@ -85,12 +85,36 @@ std::string million_ellipses()
     return write_fixture("ellipses.wmf", writer.placeable({0, 0, 6000, 4000}, 1440));
 }
 
+// One polygon of 202 points that never crosses itself, though its fifty teeth cross each row
+// a hundred times: a single shape that costs the painter more than the budget allows a
+// drawing, drawn because it is the first.
+std::string comb()
+{
+    encode::WmfParams params;
+    params.word(202);
+    for (int tooth = 0; tooth < 50; ++tooth) {
+        const int x = tooth * 983 / 50;
+        params.word(x).word(737).word(x + 5).word(0).word(x + 10).word(0).word(x + 15).word(737);
+    }
+    params.word(983).word(737).word(0).word(737);
+    encode::WmfWriter writer;
+    writer.record(picture::wmf::META_POLYGON, params);
+    return write_fixture("comb.wmf", writer.placeable({0, 0, 983, 737}, 96));
+}
+
 std::vector<std::string> forty_icons()
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 40; ++i)
         paths.push_back(write_fixture("icon" + std::to_string(i) + ".ico", encode::encode_test_ico(32, 32)));
     return paths;
+}
+
+// Read and drawn at 1024 x 768, as a slide show on a screen of that size draws it.
+void ours_on_screen(const std::string& path)
+{
+    if (const auto picture = read_picture(path))
+        benchmark::DoNotOptimize(picture->drawn(QSize(1024, 768)));
 }
 
 void peer(const std::string& path)
@@ -119,14 +143,15 @@ void run_case(benchmark::State& state, Reader read, const std::vector<std::strin
 
 using Files = std::function<std::vector<std::string>()>;
 
-// The peer reads peer_files where given: the same picture in a form Qt's reader knows.
-void register_case(const std::string& name, Files files, Files peer_files = {})
+// The peer reads peer_files where given: the same picture in a form Qt's reader knows. Ours
+// draws into the cell unless told otherwise.
+void register_case(const std::string& name, Files files, Files peer_files = {}, Reader own = bench::ours)
 {
     const struct {
         const char* who;
         Reader read;
         Files files;
-    } readers[] = {{"ours", bench::ours, files}, {"peer", peer, peer_files ? peer_files : files}, {"floor", floor, files}};
+    } readers[] = {{"ours", own, files}, {"peer", peer, peer_files ? peer_files : files}, {"floor", floor, files}};
     for (const auto& reader : readers) {
         const auto made = std::make_shared<std::vector<std::string>>();
         benchmark::RegisterBenchmark((name + "/" + reader.who).c_str(),
@@ -169,6 +194,8 @@ int main(int argc, char** argv)
     register_case("forty_icons", forty_icons);
     register_case("wmf_3000_records", [] { return std::vector{busy_metafile()}; });
     register_case("wmf_million_ellipses", [] { return std::vector{million_ellipses()}; });
+    register_case("wmf_million_ellipses_1024x768", [] { return one(million_ellipses()); }, {}, ours_on_screen);
+    register_case("wmf_comb_1024x768", [] { return one(comb()); }, {}, ours_on_screen);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -23,11 +23,18 @@ constexpr double pattern_pixel_work = 4;
 constexpr double text_run_work = 8192;
 constexpr double character_work = 512;
 constexpr double text_pixel_work = 16;
-// A simple shape's edges cross each of its rows twice. Every further crossing, where a
-// polygon folds over itself, costs the scan conversion about this much per row of the
-// polygon's height: a self-crossing polygon of a thousand points took seconds to fill at
-// the size of a screen, where a circle of as many took a millisecond.
-constexpr double fold_work = 4;
+// The painter's antialiasing scan converter works in bands of a few rows and walks every edge
+// a band meets along its whole height, once for each band it meets: an edge costs about this
+// much for the square of the rows it spans, however often other edges cross those rows. A
+// comb of fifty teeth as tall as a screen took a third of a second to fill and a star of a
+// thousand long spikes four tenths, where a star of eight thousand short edges, crossing each
+// row as often, took a thirtieth and a circle of a thousand points a millisecond.
+constexpr double edge_row_work = 4;
+// The first thing a drawing draws is drawn past the budget, since a picture of one large
+// shape would otherwise be blank, but within this many budgets: a comb of fifty teeth filling
+// a screen of 3840 x 2160 asks for 28 and took under three seconds; one of a thousand teeth
+// filling 1024 x 768 asks for 70 and took seven.
+constexpr double first_drawing_budgets = 32;
 // A piece of a clip that rectangles were cut out of: each cut works on every piece before it,
 // so that a few thousand cuts took half a minute.
 constexpr double clip_piece_work = 8192;
@@ -47,17 +54,24 @@ BudgetCanvas::BudgetCanvas(Canvas& canvas, const QRectF& target, std::uint64_t b
 {
 }
 
-bool BudgetCanvas::afford(double work)
+bool BudgetCanvas::afford(double work, double budgets)
 {
     if (exhausted_)
         return false;
     const double total = double(spent_) + call_work + work;
-    if (!(total <= double(budget_))) {
+    if (!(total <= double(budget_) * budgets)) {
         exhausted_ = true;
         return false;
     }
     spent_ = std::uint64_t(total);
     return true;
+}
+
+bool BudgetCanvas::afford_drawing(double work)
+{
+    const bool first = !drawn_;
+    drawn_ = true;
+    return afford(work, first ? first_drawing_budgets : 1);
 }
 
 double BudgetCanvas::area(const QRectF& box) const
@@ -84,10 +98,10 @@ double BudgetCanvas::outline(const QRectF& box, const Style& style) const
 }
 
 // The lines of a polyline or of a polygon's rings, as far as they lie on the target: their
-// length, the rows they cross and the box they span.
+// length, the sum of the squares of the rows each edge spans, and the box they span.
 struct BudgetCanvas::Lines {
     std::size_t points = 0;
-    double length = 0, rows = 0;
+    double length = 0, squared_rows = 0;
     QRectF box;
 
     void add(std::span<const QPointF> line, bool closed, const QRectF& target)
@@ -97,23 +111,23 @@ struct BudgetCanvas::Lines {
         for (std::size_t i = 0; i < edges && !line.empty(); ++i) {
             const QPointF from = clamped(line[i], target), to = clamped(line[(i + 1) % line.size()], target);
             length += std::hypot(to.x() - from.x(), to.y() - from.y());
-            rows += std::abs(to.y() - from.y());
+            squared_rows += (to.y() - from.y()) * (to.y() - from.y());
             box |= QRectF(from, to).normalized();
         }
     }
 };
 
-// The points, the folds of the area the lines enclose when it is filled, and the lines drawn
-// with the pen, whose stroke, for a pen wider than a pixel, is filled as an outline too.
+// The points, the area the lines enclose and its edges when it is filled, and the lines drawn
+// with the pen, whose stroke, for a pen wider than a pixel, is filled as an outline too: an
+// edge on either side of each line.
 double BudgetCanvas::path(const Lines& lines, bool filled, const Style& style) const
 {
-    const double height = lines.box.height();
-    const auto folds = [&](double crossings) { return std::max(0.0, crossings - 2 * height) * height * fold_work; };
+    const double edges = lines.squared_rows * edge_row_work;
     double work = double(lines.points) * point_work;
     if (filled)
-        work += fill(lines.box, style) + folds(lines.rows);
+        work += fill(lines.box, style) + edges;
     if (has_pen(style))
-        work += lines.length * pen_width(style) * stroke_pixel_work + (style.pen.width > 1 ? folds(2 * lines.rows) : 0);
+        work += lines.length * pen_width(style) * stroke_pixel_work + (style.pen.width > 1 ? 2 * edges : 0);
     return work;
 }
 
@@ -121,7 +135,7 @@ void BudgetCanvas::polyline(std::span<const QPointF> points, const Style& style)
 {
     Lines lines;
     lines.add(points, false, target_);
-    if (afford(path(lines, false, style)))
+    if (afford_drawing(path(lines, false, style)))
         canvas_.polyline(points, style);
 }
 
@@ -131,37 +145,37 @@ void BudgetCanvas::polygons(std::span<const QPolygonF> rings, const Style& style
     Lines lines;
     for (const QPolygonF& ring : rings)
         lines.add(ring, true, target_);
-    if (afford(path(lines, style.brush.style != BrushStyle::null, style)))
+    if (afford_drawing(path(lines, style.brush.style != BrushStyle::null, style)))
         canvas_.polygons(rings, style);
 }
 
 void BudgetCanvas::rectangle(const QRectF& box, const Style& style)
 {
-    if (afford(fill(box, style) + outline(box, style)))
+    if (afford_drawing(fill(box, style) + outline(box, style)))
         canvas_.rectangle(box, style);
 }
 
 void BudgetCanvas::round_rectangle(const QRectF& box, const QSizeF& corner, const Style& style)
 {
-    if (afford(fill(box, style) + outline(box, style)))
+    if (afford_drawing(fill(box, style) + outline(box, style)))
         canvas_.round_rectangle(box, corner, style);
 }
 
 void BudgetCanvas::ellipse(const QRectF& box, const Style& style)
 {
-    if (afford(fill(box, style) + outline(box, style)))
+    if (afford_drawing(fill(box, style) + outline(box, style)))
         canvas_.ellipse(box, style);
 }
 
 void BudgetCanvas::arc(ArcKind kind, const QRectF& box, QPointF start, QPointF end, const Style& style)
 {
-    if (afford((kind == ArcKind::arc ? 0 : fill(box, style)) + outline(box, style)))
+    if (afford_drawing((kind == ArcKind::arc ? 0 : fill(box, style)) + outline(box, style)))
         canvas_.arc(kind, box, start, end, style);
 }
 
 void BudgetCanvas::set_pixel(QPointF point, const QColor& colour)
 {
-    if (afford(0))
+    if (afford_drawing(0))
         canvas_.set_pixel(point, colour);
 }
 
@@ -169,7 +183,7 @@ double BudgetCanvas::text(const TextRun& run)
 {
     const double characters = double(run.text.size());
     const double cells = characters * run.font.height * run.font.height;
-    if (!afford(text_run_work + characters * character_work + cells * text_pixel_work +
+    if (!afford_drawing(text_run_work + characters * character_work + cells * text_pixel_work +
                 (run.opaque ? area(*run.opaque) : 0)))
         return 0;
     return canvas_.text(run);
@@ -177,13 +191,13 @@ double BudgetCanvas::text(const TextRun& run)
 
 void BudgetCanvas::image(const QRectF& target, const QImage& image, const QRectF& source, Rop3 rop, bool smooth)
 {
-    if (afford(area(target) + std::abs(source.width() * source.height())))
+    if (afford_drawing(area(target) + std::abs(source.width() * source.height())))
         canvas_.image(target, image, source, rop, smooth);
 }
 
 void BudgetCanvas::fill_rectangle(const QRectF& box, const Brush& brush, Rop3 rop)
 {
-    if (afford(area(box) * (brush.style == BrushStyle::solid ? 1 : pattern_pixel_work)))
+    if (afford_drawing(area(box) * (brush.style == BrushStyle::solid ? 1 : pattern_pixel_work)))
         canvas_.fill_rectangle(box, brush, rop);
 }
 

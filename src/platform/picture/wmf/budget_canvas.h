@@ -9,8 +9,9 @@
 // pen's width, text the cells of its characters, an image its target and its source, and every
 // call a fixed share for the work that any call costs, however small. What costs the painter
 // more than filling does is weighed by what it was measured to cost (budget_canvas.cpp):
-// points, lines, glyphs, patterned brushes, polygons whose edges fold over one another, and
-// clips cut into many pieces. The count
+// points, lines, glyphs, patterned brushes, the edges of polygons by the rows they span, and
+// clips cut into many pieces. The first call that draws is drawn even past the budget, within
+// a bound of its own, so that a picture of one large shape is never blank. The count
 // depends on the drawing alone: the same metafile at the same size always stops at the same
 // call, on any machine, however loaded. Time would not; and a count of records would let one
 // record of a self-crossing polygon cost as much as a million dots.
@@ -50,8 +51,11 @@ public:
     void restore() override;
 
 private:
-    // Counts the work of a call; false, and nothing more drawn, once it would exceed the budget.
-    bool afford(double work);
+    // Counts the work of a call; false, and nothing more drawn, once it would exceed the budget,
+    // or that many budgets.
+    bool afford(double work, double budgets = 1);
+    // The same for a call that draws; the first of a drawing may go past the budget.
+    bool afford_drawing(double work);
     // The pixels of a box on the target.
     double area(const QRectF& box) const;
     double fill(const QRectF& box, const Style& style) const;
@@ -64,6 +68,7 @@ private:
     std::uint64_t budget_;
     std::uint64_t spent_ = 0;
     bool exhausted_ = false;
+    bool drawn_ = false;  // whether a call that draws has come yet
     // Pieces of the clip, as cutting rectangles out of it made them, with those of each save.
     double clip_pieces_ = 1;
     std::vector<double> saved_clip_pieces_;

@@ -12,6 +12,7 @@
 namespace pixolo::picture {
 namespace {
 
+using encode::WmfBox;
 using encode::WmfParams;
 using encode::WmfWriter;
 using namespace wmf;
@@ -85,6 +86,8 @@ TEST(MetafileBudget, WhatIsRefusedEndsTheDrawingThereAndSavesAreClosedAll)
          [](WmfWriter& w) { w.record(META_POLYGON, polygon(1000, false)); }, 1},
         {"a polygon of as many folding over itself is not",
          [](WmfWriter& w) { w.record(META_POLYGON, polygon(1000, true)); }, 0},
+        {"but one of eight thousand short edges is, however often they cross one row",
+         [](WmfWriter& w) { w.record(META_POLYGON, polygon(8000, true)); }, 1},
         {"nor a thousand rings laid over one another",
          [](WmfWriter& w) { w.record(META_POLYPOLYGON, slivers()); }, 0},
         {"a clip cut by thousands of rectangles is cut some hundred times",
@@ -115,6 +118,64 @@ TEST(MetafileBudget, WhatIsRefusedEndsTheDrawingThereAndSavesAreClosedAll)
         EXPECT_EQ(canvas.of("save").size(), finished ? 3u : 2u);
         EXPECT_EQ(canvas.of("restore").size(), canvas.of("save").size());
     }
+}
+
+// A comb of fifty teeth as tall as its frame of 983 x 737 pixels: one polygon of 202 points
+// that never crosses itself, though its edges cross each row a hundred times.
+WmfWriter comb()
+{
+    WmfParams params;
+    params.word(202);
+    for (int tooth = 0; tooth < 50; ++tooth) {
+        const int x = tooth * 983 / 50;
+        params.word(x).word(737).word(x + 5).word(0).word(x + 10).word(0).word(x + 15).word(737);
+    }
+    params.word(983).word(737).word(0).word(737);
+    WmfWriter writer;
+    writer.record(META_POLYGON, params);
+    return writer;
+}
+
+WmfWriter self_crossing(int points)
+{
+    WmfWriter writer;
+    writer.record(META_POLYGON, polygon(points, true));
+    return writer;
+}
+
+std::size_t polygons_drawn(const WmfWriter& writer, const WmfBox& frame, QSizeF size)
+{
+    RecordingCanvas canvas;
+    const auto metafile = wmf_parse(writer.placeable(frame, 96), default_limits);
+    EXPECT_TRUE(metafile);
+    if (metafile)
+        wmf_play(*metafile, canvas, QRectF(QPointF(0, 0), size), default_limits);
+    return canvas.of("polygons").size();
+}
+
+// A picture of one shape is never blank, however much the shape costs: it is drawn at every
+// size a picture is shown at, from a cell to its natural size and a screen of 3840 x 2160 at
+// twice the scale. What comes after the first shape stays within the budget.
+TEST(MetafileBudget, TheFirstShapeIsDrawnAtEverySizeAndTheBudgetBoundsTheRest)
+{
+    const struct {
+        const char* name;
+        WmfWriter writer;
+        WmfBox frame;
+    } pictures[] = {
+        {"a comb", comb(), {0, 0, 983, 737}},
+        {"a polygon of a hundred points crossing itself", self_crossing(100), test_box},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        for (const QSizeF size : {QSizeF(153, 115), QSizeF(640, 480), QSizeF(983, 737), QSizeF(1024, 768),
+                                  QSizeF(1920, 1440), QSizeF(2880, 2160)})
+            EXPECT_EQ(polygons_drawn(picture.writer, picture.frame, size), 1u) << size.width() << "x" << size.height();
+    }
+    WmfWriter twice = comb();
+    twice.record(META_POLYGON, polygon(4, false));
+    EXPECT_EQ(polygons_drawn(twice, {0, 0, 983, 737}, {153, 115}), 2u) << "both are cheap in a cell";
+    EXPECT_EQ(polygons_drawn(twice, {0, 0, 983, 737}, {1024, 768}), 1u) << "the first has spent the budget";
 }
 
 }  // namespace
