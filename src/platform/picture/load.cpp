@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,16 +46,37 @@ struct FileStamp {
 // a file before the rest of it is read.
 constexpr std::size_t head_bytes = 64 << 10;
 
-// Memory of our own for a file's bytes, mapped so that letting it go gives it back at once.
-// In huge pages where the system has them: copying into small ones, and decoding from them,
-// spends as long again on their page tables.
-std::shared_ptr<std::uint8_t> file_memory(std::size_t size)
+// Memory a file's bytes are read into, of `size` bytes.
+struct FileMemory {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
+};
+
+// Null when there is no memory to be had.
+std::shared_ptr<FileMemory> file_memory(std::size_t size)
 {
-    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED)
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size]);
+    if (!bytes)
         return nullptr;
-    madvise(address, size, MADV_HUGEPAGE);
-    return {static_cast<std::uint8_t*>(address), [size](std::uint8_t* p) { munmap(p, size); }};
+    return std::make_shared<FileMemory>(FileMemory{std::move(bytes), size});
+}
+
+// A file read as it is drawn goes into memory the drawing's thread keeps for the next one,
+// as the picture made of it lets it go once drawn: a page read on the pool's workers costs
+// them no allocation, no page faults and no unmapping, which would stop every other worker
+// of the process while the kernel flushes their address translations. Memory for a larger
+// file is given back at once, so that no worker holds on to much.
+constexpr std::size_t kept_file_memory = 1 << 20;
+
+std::shared_ptr<FileMemory> drawing_memory(std::size_t size)
+{
+    thread_local std::shared_ptr<FileMemory> kept;
+    if (kept && kept.use_count() == 1 && kept->size >= size)
+        return kept;
+    auto memory = file_memory(size);
+    if (memory && size <= kept_file_memory)
+        kept = memory;
+    return memory;
 }
 
 // Bytes [offset, offset + count) whole; false for an error or a file that ends early.
@@ -101,18 +122,29 @@ Decoded<Head> read_head(const std::string& path, const Limits& limits)
     return head;
 }
 
-// The whole file, its head and then the rest, copied into memory of our own. A file that
-// changes while it is read is refused.
-Decoded<Source> read_whole(const Head& head)
+// The whole file, its head and then the rest, copied into `memory` of at least its size. A
+// file that changes while it is read is refused.
+Decoded<Source> read_whole(const Head& head, std::shared_ptr<FileMemory> memory)
 {
     const std::size_t size = head.file_size(), read = head.bytes.size();
-    const auto memory = file_memory(size);
     if (!memory)
         return too_large("no_memory_for_the_file");
-    std::copy(head.bytes.begin(), head.bytes.end(), memory.get());
-    if (!read_exactly(head.descriptor(), memory.get() + read, read, size - read) || !head.unchanged())
+    std::copy(head.bytes.begin(), head.bytes.end(), memory->bytes.get());
+    if (!read_exactly(head.descriptor(), memory->bytes.get() + read, read, size - read) || !head.unchanged())
         return refused("file_changed_while_read");
-    return Source{Bytes(memory.get(), size), memory};
+    return Source{Bytes(memory->bytes.get(), size), memory};
+}
+
+// The whole file as its load reads it, which the picture holds until it is first drawn. A
+// head that is the whole file is its picture's own already.
+Decoded<Source> read_at_load(Head head)
+{
+    if (!head.whole())
+        return read_whole(head, file_memory(head.file_size()));
+    if (!head.unchanged())
+        return refused("file_changed_while_read");
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(head.bytes));
+    return Source{Bytes(*bytes), bytes};
 }
 
 // A bitmap larger than its head is read only as it is drawn, a block of rows at a time, from
@@ -160,7 +192,7 @@ Picture::Reload reload_from(const std::string& path, const Limits& limits, const
             return ErrorKind::other;
         if (bitmap_read_as_drawn)
             return bitmap_drawn_from(std::move(*head), *bitmap_read_as_drawn, limits);
-        const auto source = read_whole(*head);
+        const auto source = read_whole(*head, drawing_memory(head->file_size()));
         if (!source)
             return ErrorKind::other;
         return to_result(picture_of(*source, limits));
@@ -179,7 +211,7 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
 // thread; anything else is read whole now, as what it is cannot be known before.
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
-    const auto head = read_head(path, limits);
+    auto head = read_head(path, limits);
     if (!head)
         return head.failure();
     if (read_as_drawn(*head)) {
@@ -189,10 +221,11 @@ Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
         const QSize pixels(info->width, info->height);
         return Picture::from_file(pixels, PictureKind::bitmap, reload_from(path, limits, head->stamp(), pixels));
     }
-    const auto source = read_whole(*head);
+    const auto stamp = head->stamp();
+    const auto source = read_at_load(std::move(*head));
     if (!source)
         return source.failure();
-    return picture_of(*source, limits, reload_from(path, limits, head->stamp()));
+    return picture_of(*source, limits, reload_from(path, limits, stamp));
 }
 
 Result<Picture> load_picture(const std::string& path)
