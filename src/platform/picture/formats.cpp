@@ -5,6 +5,7 @@
 #include "platform/picture/bmp/bitmap_array.h"
 #include "platform/picture/bmp/bmp.h"
 #include "platform/picture/ico/ico.h"
+#include "platform/picture/wmf/format.h"
 #include "platform/picture/wmf/wmf.h"
 
 namespace pixolo::picture {
@@ -16,6 +17,8 @@ struct Format {
     // Null where the format's header may lie past the head.
     std::optional<DecodeFailure> (*judges_head)(Bytes head, const Limits& limits);
     Decoded<Picture> (*picture)(const Source& source, const Limits& limits, Picture::Reload reload);
+    // Null where a file larger than its head is always read whole at its load.
+    std::optional<Decoded<Outline>> (*outlines)(const Input& file, const Limits& limits);
 };
 
 template <auto read_header>
@@ -60,18 +63,59 @@ Decoded<Picture> metafile(const Source& source, const Limits& limits, Picture::R
         [parsed = *parsed](QSize size) { return wmf_render(parsed, size); }, parsed->bytes, std::move(reload));
 }
 
-// bmp.h also reads a bitmap from a file input; these are its forms over bytes.
+template <PictureKind kind, auto read_size, auto decode_rows = nullptr>
+std::optional<Decoded<Outline>> outline(const Input& file, const Limits& limits)
+{
+    const auto size = read_size(file, limits);
+    if (!size)
+        return size.failure();
+    return Outline{kind, pixels_to_twips(size->width), pixels_to_twips(size->height), decode_rows};
+}
+
+void bmp_rows_from_file(const Input& file, const Limits& limits, RowSink& sink) { bmp_decode(file, limits, sink); }
+
+// Records are three words at least, so a file this short cannot hold more than the limits
+// allow, the only failure of a placeable metafile that its header does not decide.
+bool records_within_limits(std::size_t file_size, const Limits& limits)
+{
+    return file_size <= wmf::placeable_header_bytes + wmf::header_bytes +
+                            limits.max_metafile_records * wmf::record_header_words * 2;
+}
+
+// A placeable metafile's natural size is its header's bounding box: its records are read
+// and parsed only when it is drawn.
+std::optional<Decoded<Outline>> placeable_outline(const Input& file, const Limits& limits)
+{
+    Input head = file;
+    const Bytes header = head.read(0, wmf::placeable_header_bytes + wmf::header_bytes);
+    if (!wmf_placeable(header) || !records_within_limits(file.size(), limits))
+        return std::nullopt;
+    const auto parsed = wmf_parse(header, limits);
+    if (!parsed)
+        return parsed.failure();
+    return Outline{PictureKind::metafile, parsed->width_twips, parsed->height_twips};
+}
+
+// bmp.h and ico.h also read from a file input; these are their forms over bytes and over it.
 Decoded<BmpInfo> bmp_size(Bytes file, const Limits& limits) { return bmp_read_info(file, limits); }
 Decoded<BmpInfo> bmp_rows(Bytes file, const Limits& limits, RowSink& sink) { return bmp_decode(file, limits, sink); }
+Decoded<BmpInfo> bmp_read_info_from_file(const Input& file, const Limits& limits) { return bmp_read_info(file, limits); }
+Decoded<IcoInfo> ico_size(Bytes file, const Limits& limits) { return ico_read_info(file, limits); }
+Decoded<IcoInfo> ico_read_info_from_file(const Input& file, const Limits& limits) { return ico_read_info(file, limits); }
 
-// In the order they are tried: what recognises a format, what its head decides, and how its
-// picture is made (of what kind, its size read by, its pixels decoded by).
+// In the order they are tried: what recognises a format, what its head decides, how its
+// picture is made (of what kind, its size read by, its pixels decoded by), and what its load
+// reads of a file larger than its head.
 constexpr Format formats[] = {
-    {bmp_probe, header_failure<bmp_size>, rows<PictureKind::bitmap, bmp_size, bmp_rows>},
-    {bitmap_array_probe, nullptr, rows<PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode>},
-    {ico_probe, nullptr, rows<PictureKind::icon, ico_read_info, ico_decode>},
-    {wmf_probe, placeable_header_failure, metafile},
+    {bmp_probe, header_failure<bmp_size>, rows<PictureKind::bitmap, bmp_size, bmp_rows>,
+     outline<PictureKind::bitmap, bmp_read_info_from_file, bmp_rows_from_file>},
+    {bitmap_array_probe, nullptr, rows<PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode>, nullptr},
+    {ico_probe, nullptr, rows<PictureKind::icon, ico_size, ico_decode>, outline<PictureKind::icon, ico_read_info_from_file>},
+    {wmf_probe, placeable_header_failure, metafile, placeable_outline},
 };
+
+// More than any format's recogniser reads.
+constexpr std::size_t recognised_from = 64;
 
 const Format* format_of(Bytes head)
 {
@@ -89,6 +133,15 @@ std::optional<DecodeFailure> failure_in_head(Bytes head, const Limits& limits)
     if (!format || !format->judges_head)
         return std::nullopt;
     return format->judges_head(head, limits);
+}
+
+std::optional<Decoded<Outline>> outline_of(const Input& file, const Limits& limits)
+{
+    Input head = file;
+    const Format* format = format_of(head.read(0, recognised_from));
+    if (!format || !format->outlines)
+        return std::nullopt;
+    return format->outlines(file, limits);
 }
 
 Decoded<Picture> picture_of(const Source& source, const Limits& limits, Picture::Reload reload)

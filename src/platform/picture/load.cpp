@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,7 +12,6 @@
 
 #include "platform/base/faults.h"
 #include "platform/base/posix.h"
-#include "platform/picture/bmp/bmp.h"
 #include "platform/picture/decoder/input.h"
 #include "platform/picture/formats.h"
 
@@ -94,6 +94,8 @@ struct Head {
     std::size_t file_size() const { return static_cast<std::size_t>(file.status.st_size); }
     bool whole() const { return bytes.size() == file_size(); }
     FileStamp stamp() const { return FileStamp(file.status); }
+    // The file as a decoder reads it, the head at hand.
+    Input input(InputFile& from) const { return Input(from, file_size(), bytes); }
 
     // Whether the open file is still as it was opened: nothing written, nothing cut.
     bool unchanged() const
@@ -147,29 +149,36 @@ Decoded<Source> read_at_load(Head head)
     return Source{Bytes(*bytes), bytes};
 }
 
-// A bitmap larger than its head is read only as it is drawn, a block of rows at a time, from
-// its file: its pixels need no copy of the file. A stream of codes (run-length, fax, JPEG,
-// PNG) is then read whole, but only the stream.
-bool read_as_drawn(const Head& head)
+// What the headers of a file larger than its head tell, read through the file, where they
+// decide whatever reading it whole would: its picture is then read only as it is drawn, on
+// the drawing's own thread. Nothing where it must be read whole now.
+std::optional<Decoded<Outline>> read_outline(const Head& head, const Limits& limits)
 {
-    return !head.whole() && bmp_probe(head.bytes);
-}
-
-Decoded<BmpInfo> bitmap_info(const Head& head, const Limits& limits)
-{
+    if (head.whole())
+        return std::nullopt;
     InputFile file{head.descriptor()};
-    return bmp_read_info(Input(file, head.file_size(), head.bytes), limits);
+    auto outline = outline_of(head.input(file), limits);
+    if (outline && *outline && (file.fell_short || !head.unchanged()))
+        return refused("file_changed_while_read");
+    return outline;
 }
 
-// The bitmap of `pixels` in an open file, its rows read from it as they are drawn. They are the
-// file as it was opened, or the drawing fails.
-Picture bitmap_drawn_from(Head head, QSize pixels, const Limits& limits)
+QSize pixels_of(const Outline& outline)
+{
+    return {static_cast<int>(std::lround(twips_to_pixels(outline.width))),
+            static_cast<int>(std::lround(twips_to_pixels(outline.height)))};
+}
+
+// The picture an outline describes, its rows decoded from its open file, a block at a time,
+// as they are drawn: they need no copy of the file. They are the file as it was opened, or
+// the drawing fails.
+Picture rows_drawn_from(Head head, const Outline& outline, const Limits& limits)
 {
     const auto opened = std::make_shared<const Head>(std::move(head));
-    return Picture::from_rows(pixels, PictureKind::bitmap,
-                              [opened, limits](RowSink& sink) {
+    return Picture::from_rows(pixels_of(outline), outline.kind,
+                              [opened, limits, decode = outline.decode_rows](RowSink& sink) {
                                   InputFile file{opened->descriptor()};
-                                  bmp_decode(Input(file, opened->file_size(), opened->bytes), limits, sink);
+                                  decode(opened->input(file), limits, sink);
                                   return !file.fell_short && opened->unchanged();
                               });
 }
@@ -181,17 +190,17 @@ Result<Picture> to_result(const Decoded<Picture>& picture)
     return *picture;
 }
 
-// The file read again, as it was when first read, or other. A bitmap read as drawn, of the
-// size its load found, needs no second look at its headers: the file is the one loaded.
+// The file read again, as it was when first read, or other. Rows decoded from the file, of
+// the outline its load read, need no second look at its headers: the file is the one loaded.
 Picture::Reload reload_from(const std::string& path, const Limits& limits, const FileStamp& stamp,
-                            std::optional<QSize> bitmap_read_as_drawn = std::nullopt)
+                            std::optional<Outline> read_as_drawn = std::nullopt)
 {
-    return [path, limits, stamp, bitmap_read_as_drawn]() -> Result<Picture> {
+    return [path, limits, stamp, read_as_drawn]() -> Result<Picture> {
         auto head = read_head(path, limits);
         if (!head || !(head->stamp() == stamp))
             return ErrorKind::other;
-        if (bitmap_read_as_drawn)
-            return bitmap_drawn_from(std::move(*head), *bitmap_read_as_drawn, limits);
+        if (read_as_drawn && read_as_drawn->decode_rows)
+            return rows_drawn_from(std::move(*head), *read_as_drawn, limits);
         const auto source = read_whole(*head, drawing_memory(head->file_size()));
         if (!source)
             return ErrorKind::other;
@@ -207,21 +216,21 @@ Decoded<Picture> decode_picture(std::vector<std::uint8_t> data, const Limits& li
     return picture_of({Bytes(*bytes), bytes}, limits);
 }
 
-// A bitmap larger than its head is not read further until it is drawn, on the drawing's own
-// thread; anything else is read whole now, as what it is cannot be known before.
+// A file larger than its head whose headers tell all its load decides is not read further
+// until it is drawn, on the drawing's own thread; anything else is read whole now, as what
+// it is cannot be known before.
 Decoded<Picture> read_picture(const std::string& path, const Limits& limits)
 {
     auto head = read_head(path, limits);
     if (!head)
         return head.failure();
-    if (read_as_drawn(*head)) {
-        const auto info = bitmap_info(*head, limits);
-        if (!info)
-            return info.failure();
-        const QSize pixels(info->width, info->height);
-        return Picture::from_file(pixels, PictureKind::bitmap, reload_from(path, limits, head->stamp(), pixels));
-    }
     const auto stamp = head->stamp();
+    if (const auto outline = read_outline(*head, limits)) {
+        if (!*outline)
+            return outline->failure();
+        return Picture::from_file((*outline)->width, (*outline)->height, (*outline)->kind,
+                                  reload_from(path, limits, stamp, **outline));
+    }
     const auto source = read_at_load(std::move(*head));
     if (!source)
         return source.failure();

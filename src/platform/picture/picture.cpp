@@ -243,11 +243,10 @@ Picture Picture::from_renderer(Twips width, Twips height, Renderer renderer, Byt
     return picture;
 }
 
-Picture Picture::from_file(QSize pixels, PictureKind kind, Reload reload)
+Picture Picture::from_file(Twips width, Twips height, PictureKind kind, Reload reload)
 {
     Picture picture;
-    picture.data_ = std::make_shared<Data>(kind, pixels_to_twips(pixels.width()), pixels_to_twips(pixels.height()),
-                                           Source{}, std::move(reload));
+    picture.data_ = std::make_shared<Data>(kind, width, height, Source{}, std::move(reload));
     return picture;
 }
 

@@ -54,9 +54,10 @@ public:
     // `reload`, both are let go once the picture has been drawn.
     static Picture from_renderer(Twips width, Twips height, Renderer renderer, Bytes file = {},
                                  Reload reload = {});
-    // A picture of `pixels` whose headers have been read but nothing it is drawn from: each
-    // drawing it has not kept, the first among them, makes it again with `reload`.
-    static Picture from_file(QSize pixels, PictureKind kind, Reload reload);
+    // A picture of this natural size in twips whose headers have been read but nothing it is
+    // drawn from: each drawing it has not kept, the first among them, makes it again with
+    // `reload`.
+    static Picture from_file(Twips width, Twips height, PictureKind kind, Reload reload);
 
     PictureKind kind() const;
     bool empty() const { return !data_; }

@@ -22,6 +22,7 @@
 #include "encode/ico_encoder.h"
 #include "encode/wmf_encoder.h"
 #include "platform/base/posix.h"
+#include "platform/picture/wmf/format.h"
 
 namespace pixolo {
 namespace {
@@ -35,6 +36,32 @@ struct FileCase {
     bool read_at_load;  // false: read only when drawn
 };
 
+// Rows of shapes in many brushes, over 64 KiB of records.
+encode::Encoded metafile_larger_than_its_head()
+{
+    encode::WmfWriter writer;
+    writer.header.objects = 1;
+    writer.window(0, 0, 8000, 6000);
+    for (int i = 0; i < 6000; ++i) {
+        writer.create_brush(0, qRgb(i * 37 % 256, i * 91 % 256, i * 53 % 256));
+        writer.select(0);
+        const int x = i % 80 * 100, y = i / 80 % 60 * 100;
+        writer.box_record(i % 2 ? picture::wmf::META_ELLIPSE : picture::wmf::META_RECTANGLE, {x, y, x + 90, y + 90});
+        writer.delete_object(0);
+    }
+    return writer.placeable({0, 0, 8000, 6000}, 1440);
+}
+
+// The large entries first, as desktops ship icons: the one a cell shows lies past the first
+// 64 KiB of the file.
+encode::Encoded icon_larger_than_its_head()
+{
+    std::vector<encode::IconImage> images;
+    for (const int size : {256, 128, 48, 32, 16})
+        images.push_back({encode::bmp_test_pattern(encode::BmpKind::bmp32, size, size), 32});
+    return encode::encode_icon(images);
+}
+
 std::vector<FileCase> picture_files()
 {
     return {
@@ -42,7 +69,9 @@ std::vector<FileCase> picture_files()
         {"bitmap larger than its head", encode::encode_test_bmp("bmp24", 300, 200), false},
         {"run-length bitmap", encode::encode_test_bmp("rle8", 120, 90), true},
         {"metafile", encode::encode_test_wmf(120, 90), true},
+        {"metafile larger than its head", metafile_larger_than_its_head(), false},
         {"icon", encode::encode_test_ico(48, 48), true},
+        {"icon larger than its head", icon_larger_than_its_head(), false},
     };
 }
 
@@ -243,6 +272,65 @@ TEST_F(LoadedPicture, BitmapReadAsDrawnIsTheBitmapDecodedInMemory)
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->drawn(cell), reference.drawn(cell));
         EXPECT_EQ(picture->image(), reference.image());
+    }
+}
+
+// Where entry i of an icon's directory says its image lies.
+std::size_t icon_entry_offset(const encode::Encoded& icon, std::size_t i)
+{
+    const std::size_t at = 6 + 16 * i + 12;
+    return icon[at] | icon[at + 1] << 8 | icon[at + 2] << 16 | std::size_t(icon[at + 3]) << 24;
+}
+
+encode::Encoded with_entry_header_damaged(encode::Encoded icon, std::size_t entry)
+{
+    std::fill_n(icon.begin() + std::ptrdiff_t(icon_entry_offset(icon, entry)), 4, 0);  // biSize
+    return icon;
+}
+
+encode::Encoded with_units_per_inch(encode::Encoded metafile, std::uint16_t inch)
+{
+    metafile[14] = std::uint8_t(inch);
+    metafile[15] = std::uint8_t(inch >> 8);
+    return metafile;
+}
+
+// A file larger than its first 64 KiB is read only when drawn where its headers decide all
+// its load would; what its load decides is decided as for the same bytes in memory, from the
+// headers wherever they lie: the same refusals, the same entry chosen, the same size.
+TEST_F(LoadedPicture, FileReadAsDrawnIsLoadedAsItsBytesInMemoryAre)
+{
+    picture::Limits few_records = picture::default_limits;
+    few_records.max_metafile_records = 5000;
+    const struct {
+        const char* name;
+        encode::Encoded bytes;
+        picture::Limits limits = picture::default_limits;
+    } cases[] = {
+        {"icon", icon_larger_than_its_head()},
+        {"icon whose best entry's header is damaged", with_entry_header_damaged(icon_larger_than_its_head(), 3)},
+        {"icon cut short before its entries' images", cut_short(icon_larger_than_its_head(), 250000)},
+        {"metafile", metafile_larger_than_its_head()},
+        {"metafile of no units per inch", with_units_per_inch(metafile_larger_than_its_head(), 0)},
+        {"metafile of more records than the limits allow", metafile_larger_than_its_head(), few_records},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), std::size_t{64} << 10) << "read whole at load: not what this test is for";
+        const std::string at = path("PICTURE");
+        write_old_file(at, c.bytes);
+        const auto in_memory = decode_picture(c.bytes, c.limits);
+        const auto loaded = read_picture(at, c.limits);
+        ASSERT_EQ(bool(loaded), bool(in_memory));
+        if (!in_memory) {
+            EXPECT_EQ(loaded.failure().reason, in_memory.failure().reason);
+            EXPECT_EQ(loaded.failure().kind(), in_memory.failure().kind());
+            continue;
+        }
+        EXPECT_EQ(loaded->kind(), in_memory->kind());
+        EXPECT_EQ(loaded->natural_width(), in_memory->natural_width());
+        EXPECT_EQ(loaded->natural_height(), in_memory->natural_height());
+        EXPECT_EQ(loaded->drawn(cell), in_memory->drawn(cell));
     }
 }
 

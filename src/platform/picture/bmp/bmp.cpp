@@ -851,7 +851,12 @@ Decoded<BmpInfo> bmp_decode_at(Bytes file, std::size_t at, const Limits& limits,
 
 Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits)
 {
-    return info_of(parse_dib(Input(dib), std::nullopt, options.icon, limits));
+    return dib_read_info(Input(dib), options, limits);
+}
+
+Decoded<BmpInfo> dib_read_info(const Input& dib, const DibOptions& options, const Limits& limits)
+{
+    return info_of(parse_dib(dib, std::nullopt, options.icon, limits));
 }
 
 Decoded<BmpInfo> dib_decode(Bytes dib, const DibOptions& options, const Limits& limits, RowSink& sink)

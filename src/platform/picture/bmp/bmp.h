@@ -81,5 +81,7 @@ struct DibOptions {
 // pixels follow the palette directly.
 Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits);
 Decoded<BmpInfo> dib_decode(Bytes dib, const DibOptions& options, const Limits& limits, RowSink& sink);
+// The headers of one read a part at a time, as an icon's entry in its file.
+Decoded<BmpInfo> dib_read_info(const Input& dib, const DibOptions& options, const Limits& limits);
 
 }  // namespace pixolo::picture

@@ -16,20 +16,22 @@ constexpr std::size_t icondir_size = 6;
 constexpr std::uint8_t png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct Entry {
-    Bytes image;
+    Input image{Bytes{}};
     IconCandidate candidate;
     bool png;
 };
 
-bool is_png(Bytes image)
+bool is_png(Input image)
 {
-    return image.size() >= sizeof png_signature && std::equal(std::begin(png_signature), std::end(png_signature), image.begin());
+    const Bytes start = image.read(0, sizeof png_signature);
+    return start.size() == sizeof png_signature && std::equal(std::begin(png_signature), std::end(png_signature), start.begin());
 }
 
 // A PNG's size and depth are in its IHDR chunk, which must come first.
-std::optional<IconCandidate> png_candidate(Bytes image)
+std::optional<IconCandidate> png_candidate(Input image)
 {
-    ByteReader reader(image);
+    constexpr std::size_t through_ihdr_depths = sizeof png_signature + 8 + 10;
+    ByteReader reader(image.read(0, through_ihdr_depths));
     reader.skip(sizeof png_signature + 8);  // chunk length and type "IHDR"
     auto big_endian = [&] {
         const std::uint32_t v = reader.u32();
@@ -43,7 +45,7 @@ std::optional<IconCandidate> png_candidate(Bytes image)
     return IconCandidate{width, height, bit_depth * channels};
 }
 
-std::optional<IconCandidate> dib_candidate(Bytes image, const Limits& limits)
+std::optional<IconCandidate> dib_candidate(const Input& image, const Limits& limits)
 {
     const auto info = dib_read_info(image, DibOptions{.icon = true}, sizing_only(limits));
     if (!info)
@@ -53,13 +55,13 @@ std::optional<IconCandidate> dib_candidate(Bytes image, const Limits& limits)
 
 // The entries whose image lies inside the file and has a readable header; a damaged entry
 // is passed over, since another may still show.
-Decoded<std::vector<Entry>> read_entries(Bytes data, const Limits& limits)
+Decoded<std::vector<Entry>> read_entries(Input data, const Limits& limits)
 {
-    ByteReader reader(data);
-    reader.skip(4);  // idReserved, idType
-    const std::size_t count = reader.u16();
+    ByteReader count_reader(data.read(4, 2));  // after idReserved, idType
+    const std::size_t count = count_reader.u16();
     if (count > limits.max_icon_entries)
         return refused("icon_directory_too_long");
+    ByteReader reader(data.read(icondir_size, count * 16));
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < count; ++i) {
         reader.skip(8);  // bWidth, bHeight, bColorCount, bReserved, wPlanes, wBitCount
@@ -69,7 +71,7 @@ Decoded<std::vector<Entry>> read_entries(Bytes data, const Limits& limits)
         const auto end = checked_add(offset, size);
         if (offset < icondir_size || !end || *end > data.size())
             continue;
-        const Bytes image = data.subspan(offset, size);
+        const Input image = data.slice(offset, size);
         const bool png = is_png(image);
         const auto candidate = png ? png_candidate(image) : dib_candidate(image, limits);
         if (candidate)
@@ -80,7 +82,7 @@ Decoded<std::vector<Entry>> read_entries(Bytes data, const Limits& limits)
     return entries;
 }
 
-Decoded<IcoInfo> chosen_entry(Bytes data, const Limits& limits, Entry* chosen)
+Decoded<IcoInfo> chosen_entry(const Input& data, const Limits& limits, Entry* chosen)
 {
     const auto entries = read_entries(data, limits);
     if (!entries)
@@ -133,12 +135,15 @@ bool ico_probe(Bytes data)
     return !reader.failed() && reserved == 0 && type == 1 && count > 0;
 }
 
-Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits)
+Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits) { return ico_read_info(Input(data), limits); }
+
+Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits)
 {
-    if (!ico_probe(data))
+    Input directory = file;
+    if (!ico_probe(directory.read(0, icondir_size)))
         return refused("not_an_icon");
     Entry chosen{};
-    return chosen_entry(data, limits, &chosen);
+    return chosen_entry(file, limits, &chosen);
 }
 
 Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink)
@@ -146,12 +151,13 @@ Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink)
     if (!ico_probe(data))
         return refused("not_an_icon");
     Entry chosen{};
-    const auto info = chosen_entry(data, limits, &chosen);
+    const auto info = chosen_entry(Input(data), limits, &chosen);
     if (!info)
         return info;
+    const Bytes image = chosen.image.read_all();
     if (chosen.png)
-        return decode_png(chosen.image, *info, sink);
-    const auto decoded = dib_decode(chosen.image, DibOptions{.icon = true}, limits, sink);
+        return decode_png(image, *info, sink);
+    const auto decoded = dib_decode(image, DibOptions{.icon = true}, limits, sink);
     if (!decoded)
         return decoded.failure();
     return info;

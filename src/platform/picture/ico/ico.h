@@ -7,6 +7,7 @@
 
 #include "platform/picture/decoder/byte_reader.h"
 #include "platform/picture/decoder/decoded.h"
+#include "platform/picture/decoder/input.h"
 #include "platform/picture/decoder/limits.h"
 #include "platform/picture/pixels/row_sink.h"
 
@@ -34,8 +35,10 @@ struct IcoInfo {
 // Whether the data starts like an icon directory (reserved 0, type 1, at least one entry).
 bool ico_probe(Bytes data);
 
-// The entry that would be shown and its size, from the headers alone.
+// The entry that would be shown and its size, from the headers alone: the directory and
+// each entry's own header, wherever in the file it lies.
 Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits);
+Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits);
 
 // Decodes the chosen entry: sink.begin(width, height), then its rows.
 Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink);
