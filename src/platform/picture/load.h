@@ -17,8 +17,9 @@ picture::Decoded<Picture> decode_picture(std::vector<std::uint8_t> bytes,
 
 // Reads and decodes a file: out of memory for a picture beyond the limits, other for a file
 // that is missing, unreadable, damaged, not a regular file, changing while it is read or of
-// no format we know. A bitmap larger than its first 64 KiB is read only as it is drawn, from
-// its file; anything else is read whole now and held until it is first drawn (see Picture).
+// no format we know. A file larger than its first 64 KiB whose headers decide its load (a
+// bitmap, an icon, a placeable metafile) is read only as it is drawn, from its file; anything
+// else is read whole now and held until it is first drawn (see Picture).
 picture::Decoded<Picture> read_picture(const std::string& path,
                                        const picture::Limits& limits = picture::default_limits);
 

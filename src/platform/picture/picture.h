@@ -4,10 +4,9 @@
 // bitmap is decoded when it is first drawn, and only at the size it is drawn: a cell needs
 // it small, and only the clipboard or a natural-size drawing needs every pixel.
 //
-// A loaded picture never keeps its file open or mapped. What its load had to read whole (an
-// icon, a metafile, any small file) it holds in memory of its own until its first drawing; a
-// larger bitmap, which its headers describe, is read from its file only as it is drawn, on the
-// thread that draws it. Once drawn it keeps its drawings, and reads its file again for a size it has not
+// A loaded picture never keeps its file open or mapped. What its load had to read whole (any
+// small file) it holds in memory of its own until its first drawing; a larger one that its
+// headers describe is read from its file only as it is drawn, on the thread that draws it. Once drawn it keeps its drawings, and reads its file again for a size it has not
 // kept or to be made whole. A file that changed or vanished since it was loaded is that
 // drawing's load failure: the picture never depends on its file staying as it was, and never
 // shows another file's pixels.
