@@ -35,9 +35,11 @@ Status put_rendering(Program& p, const Picture& picture)
 bool copy_selected_picture(Program& p)
 {
     const int cell = p.page.selected_cell;
+    if (!p.page.path_of(cell))
+        return false;
+    const Picture source = p.page.cells[static_cast<std::size_t>(cell)].picture;
     if (p.view_mode == icon_view)
-        return static_cast<bool>(put_rendering(p, p.main.Image1[cell].Picture()));
-    const Picture source = p.main.Image3[cell].Picture();
+        return static_cast<bool>(put_rendering(p, source));
     return put_as_set(p, source) || put_rendering(p, source);
 }
 

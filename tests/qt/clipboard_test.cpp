@@ -73,7 +73,8 @@ void copy(Program& p, ViewMode view, std::int16_t clip_format, const PictureFile
 {
     p.view_mode = view;
     p.settings.clip_format = clip_format;
-    (view == icon_view ? p.main.Image1[0] : p.main.Image3[0]).Picture = file.picture;
+    p.page.cells[0].picture = file.picture;
+    p.page.cells[0].path = file.path;
     p.page.selected_cell = 0;
     p.page.selected_path = file.path;
     CCP_Click(p);
