@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <ctime>
-#include <sys/types.h>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 #include "platform/base/error.h"
 

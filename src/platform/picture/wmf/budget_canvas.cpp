@@ -139,7 +139,7 @@ void BudgetCanvas::polyline(std::span<const QPointF> points, const Style& style)
         canvas_.polyline(points, style);
 }
 
-// The rings are filled together: rings laid over one another fold as one polygon does.
+// The rings are filled together, as one polygon: every edge of every ring costs its rows.
 void BudgetCanvas::polygons(std::span<const QPolygonF> rings, const Style& style)
 {
     Lines lines;
