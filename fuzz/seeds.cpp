@@ -4,6 +4,7 @@
 // starts on every path. The build runs it; the seeds are never edited by hand.
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -154,6 +155,35 @@ void bitmap_seeds(const SeedFolder& bmp)
         encode_test_bmp("os2", 6, 4), encode_test_bmp("bmp8", 9, 7), encode_test_bmp("rle24", 12, 9)}));
 }
 
+// The first entry's byte count (dwBytesInRes) made smaller by `fewer`.
+Encoded first_entry_shortened(Encoded icon, std::uint32_t fewer)
+{
+    std::uint32_t count = 0;
+    for (int i = 3; i >= 0; --i)
+        count = count << 8 | icon[14 + std::size_t(i)];
+    count -= fewer;
+    for (std::size_t i = 0; i < 4; ++i)
+        icon[14 + i] = std::uint8_t(count >> (8 * i));
+    return icon;
+}
+
+// A byte of the first IDAT chunk's data flipped, against its checksum.
+Encoded idat_damaged(Encoded icon)
+{
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    std::search(icon.begin(), icon.end(), std::begin(idat), std::end(idat))[6] ^= 0xFF;
+    return icon;
+}
+
+// PNG entries that do not decode: each is passed over for the bitmap entry after it.
+void damaged_icon_seeds(const SeedFolder& ico)
+{
+    const Encoded png_then_bitmap = encode_icon({{icon_picture(32, 32), 32, true}, {icon_picture(8, 16), 8}});
+    ico.add("png_entry_without_iend_then_bitmap.ico", first_entry_shortened(png_then_bitmap, 12));
+    ico.add("png_entry_cut_short_then_bitmap.ico", first_entry_shortened(png_then_bitmap, 40));
+    ico.add("png_entry_damaged_idat_then_bitmap.ico", idat_damaged(png_then_bitmap));
+}
+
 void icon_seeds(const SeedFolder& ico)
 {
     for (const auto& [bits, size] : {std::pair{1, 8}, {4, 8}, {8, 6}, {24, 5}, {32, 4}})
@@ -162,6 +192,7 @@ void icon_seeds(const SeedFolder& ico)
     ico.add("png_8x8.ico", encode_icon({{icon_picture(32, 8), 32, true}}));
     ico.add("three_entries.ico",
             encode_icon({{icon_picture(8, 4), 8}, {icon_picture(32, 6), 32}, {icon_picture(32, 8), 32, true}}));
+    damaged_icon_seeds(ico);
 }
 
 // Without a placeable header: sized by its window.

@@ -52,6 +52,30 @@ Decoded<Picture> rows(const Source& source, const Limits& limits, Picture::Reloa
         std::move(reload));
 }
 
+// An icon's chosen entry, and the bytes a bitmap entry lies in.
+struct ChosenIcon {
+    IcoEntry entry;
+    Source source;
+};
+
+// An icon's entry is chosen at load, a PNG entry decoded then, as only decoding tells whether
+// it shows; the rows are delivered from that when drawn.
+Decoded<Picture> icon(const Source& source, const Limits& limits, Picture::Reload reload)
+{
+    auto entry = ico_choose_entry(source.bytes, limits);
+    if (!entry)
+        return entry.failure();
+    const QSize pixels(entry->info.width, entry->info.height);
+    const auto chosen = std::make_shared<const ChosenIcon>(ChosenIcon{std::move(*entry), source});
+    return Picture::from_rows(
+        pixels, PictureKind::icon,
+        [chosen, limits](RowSink& sink) {
+            ico_deliver(chosen->entry, limits, sink);
+            return true;
+        },
+        std::move(reload));
+}
+
 // Drawn afresh, vector-sharp, at every size it is shown; the parse keeps its own copy.
 Decoded<Picture> metafile(const Source& source, const Limits& limits, Picture::Reload reload)
 {
@@ -96,12 +120,22 @@ std::optional<Decoded<Outline>> placeable_outline(const Input& file, const Limit
     return Outline{PictureKind::metafile, parsed->width_twips, parsed->height_twips};
 }
 
-// bmp.h and ico.h also read from a file input; these are their forms over bytes and over it.
+// bmp.h also reads from a file input; these are its forms over bytes and over it.
 Decoded<BmpInfo> bmp_size(Bytes file, const Limits& limits) { return bmp_read_info(file, limits); }
 Decoded<BmpInfo> bmp_rows(Bytes file, const Limits& limits, RowSink& sink) { return bmp_decode(file, limits, sink); }
 Decoded<BmpInfo> bmp_read_info_from_file(const Input& file, const Limits& limits) { return bmp_read_info(file, limits); }
-Decoded<IcoInfo> ico_size(Bytes file, const Limits& limits) { return ico_read_info(file, limits); }
-Decoded<IcoInfo> ico_read_info_from_file(const Input& file, const Limits& limits) { return ico_read_info(file, limits); }
+
+// A large icon whose entry shown is a bitmap is outlined by its headers; a PNG entry is known
+// to show only once decoded, so such an icon is read whole at its load.
+std::optional<Decoded<Outline>> icon_outline(const Input& file, const Limits& limits)
+{
+    const auto info = ico_read_info(file, limits);
+    if (!info)
+        return info.failure();
+    if (info->png)
+        return std::nullopt;
+    return Outline{PictureKind::icon, pixels_to_twips(info->width), pixels_to_twips(info->height)};
+}
 
 // In the order they are tried: what recognises a format, what its head decides, how its
 // picture is made (of what kind, its size read by, its pixels decoded by), and what its load
@@ -110,7 +144,7 @@ constexpr Format formats[] = {
     {bmp_probe, header_failure<bmp_size>, rows<PictureKind::bitmap, bmp_size, bmp_rows>,
      outline<PictureKind::bitmap, bmp_read_info_from_file, bmp_rows_from_file>},
     {bitmap_array_probe, nullptr, rows<PictureKind::bitmap, bitmap_array_read_info, bitmap_array_decode>, nullptr},
-    {ico_probe, nullptr, rows<PictureKind::icon, ico_size, ico_decode>, outline<PictureKind::icon, ico_read_info_from_file>},
+    {ico_probe, nullptr, icon, icon_outline},
     {wmf_probe, placeable_header_failure, metafile, placeable_outline},
 };
 

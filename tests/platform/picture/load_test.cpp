@@ -334,6 +334,50 @@ TEST_F(LoadedPicture, FileReadAsDrawnIsLoadedAsItsBytesInMemoryAre)
     }
 }
 
+// An icon whose entry i's directory byte count leaves out the last 12 bytes of its image: a
+// PNG entry's IEND chunk.
+encode::Encoded without_iend(encode::Encoded icon, std::size_t i)
+{
+    const std::size_t at = 6 + 16 * i + 8;
+    const std::uint32_t size = icon[at] | icon[at + 1] << 8 | icon[at + 2] << 16 | std::uint32_t(icon[at + 3]) << 24;
+    for (std::size_t b = 0; b < 4; ++b)
+        icon[at + b] = std::uint8_t((size - 12) >> (8 * b));
+    return icon;
+}
+
+// An icon's best entry, a PNG that does not decode, is not shown: the next best is, read
+// whole at load or larger than its head, and an icon with no other entry is refused.
+TEST_F(LoadedPicture, AnIconsPngEntryThatDoesNotDecodeIsPassedOver)
+{
+    std::vector<encode::IconImage> large;
+    for (const int size : {256, 128, 48, 32, 16})
+        large.push_back({encode::bmp_test_pattern(encode::BmpKind::bmp32, size, size), 32, size == 32});
+    const encode::IconImage png_entry{noise(32, 32), 32, true}, large_png_entry{noise(256, 256), 32, true};
+    const struct {
+        const char* name;
+        encode::Encoded bytes;
+        int shown;  // the size of the entry shown; 0: refused
+    } cases[] = {
+        {"read whole", without_iend(encode::encode_icon({png_entry, {noise(16, 16), 32}}), 0), 16},
+        {"larger than its head", without_iend(encode::encode_icon(large), 3), 48},
+        {"its only entry", without_iend(encode::encode_icon({png_entry}), 0), 0},
+        {"its only entry, larger than the head", without_iend(encode::encode_icon({large_png_entry}), 0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = path("ICON.ICO");
+        write_old_file(at, c.bytes);
+        const auto loaded = read_picture(at);
+        ASSERT_EQ(bool(loaded), c.shown != 0);
+        if (!loaded) {
+            EXPECT_EQ(loaded.failure().kind(), ErrorKind::other);
+            continue;
+        }
+        EXPECT_EQ(loaded->natural_width(), c.shown * 15);
+        EXPECT_EQ(loaded->image().size(), QSize(c.shown, c.shown));
+    }
+}
+
 // How many of the file's pages the page cache holds: what reading or mapping it brought in.
 std::size_t cached_pages(const std::string& path, std::size_t size)
 {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture/bmp/embedded_image.h"
 #include "platform/picture/bmp/huffman.h"
 #include "platform/picture/bmp/rle.h"
+#include "platform/picture/decoder/embedded_stream.h"
 #include "platform/picture/decoder/input.h"
 #include "platform/picture/pixels/pixel_loops.h"
 
@@ -497,18 +497,16 @@ EmbeddedFormat embedded_format(BmpCompression compression)
 
 // A JPEG or PNG stream must be the picture the header describes. The stream read here stays
 // in the layout's input for the decode.
-std::optional<DecodeFailure> check_embedded_stream(Layout& layout)
+std::optional<DecodeFailure> check_embedded_stream(Layout& layout, const Limits& limits)
 {
     const BmpInfo& info = layout.info;
     if (!is_embedded(info.compression))
         return std::nullopt;
-    const auto size = embedded_image_size(layout.pixels.read_all(), embedded_format(info.compression));
+    const auto size = embedded_stream_size(layout.pixels.read_all(), embedded_format(info.compression), limits);
     if (!size)
-        return refused("embedded_stream_unreadable");
+        return size.failure();
     if (*size != QSize(info.width, info.height))
         return refused("embedded_stream_size_differs_from_header");
-    if (!embedded_image_fits_reader(*size))
-        return too_large("embedded_stream_beyond_reader_limit");
     return std::nullopt;
 }
 
@@ -528,7 +526,7 @@ Decoded<Layout> parse_dib(const Input& dib, std::optional<std::size_t> stated_of
         return *failure;
     if (auto failure = set_row_sizes(layout))
         return *failure;
-    if (auto failure = check_embedded_stream(layout))
+    if (auto failure = check_embedded_stream(layout, limits))
         return *failure;
     return layout;
 }
@@ -761,7 +759,7 @@ void decode_rows(const Layout& layout, RowSink& sink, bool may_start_at_a_row)
 void decode_embedded(Layout& layout, RowSink& sink)
 {
     const BmpInfo& info = layout.info;
-    const QImage image = read_embedded_image(layout.pixels.read_all(), embedded_format(info.compression));
+    const QImage image = read_embedded_stream(layout.pixels.read_all(), embedded_format(info.compression));
     if (image.size() != QSize(info.width, info.height))
         return;
     for (int y = 0; y < info.height; ++y)

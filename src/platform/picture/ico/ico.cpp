@@ -2,10 +2,12 @@
 
 #include <QImage>
 #include <algorithm>
+#include <numeric>
 #include <tuple>
 
 #include "platform/picture/bmp/bmp.h"
 #include "platform/picture/decoder/choice.h"
+#include "platform/picture/decoder/embedded_stream.h"
 
 namespace pixolo::picture {
 
@@ -82,50 +84,64 @@ Decoded<std::vector<Entry>> read_entries(Input data, const Limits& limits)
     return entries;
 }
 
-Decoded<IcoInfo> chosen_entry(const Input& data, const Limits& limits, Entry* chosen)
+// The rank of a candidate: lower is better.
+auto icon_rank(const IconCandidate& c)
 {
-    const auto entries = read_entries(data, limits);
-    if (!entries)
-        return entries.failure();
-    std::vector<IconCandidate> candidates;
-    for (const auto& entry : *entries)
-        candidates.push_back(entry.candidate);
-    const std::size_t index = *choose_icon_entry(candidates);
-    const Entry& entry = (*entries)[index];
-    if (!fits_limits(entry.candidate.width, entry.candidate.height, limits))
-        return too_large("icon_beyond_limits");
-    *chosen = entry;
-    return IcoInfo{entry.candidate.width, entry.candidate.height, entry.candidate.bits_per_pixel, entry.png, index};
+    const bool exact = c.width == 32 && c.height == 32;
+    const bool larger = c.width >= 32 && c.height >= 32;
+    const int size = std::max(c.width, c.height);
+    const int group = exact ? 0 : larger ? 1 : 2;
+    const int size_order = group == 1 ? size : -size;  // nearest above, or else largest
+    return std::tuple(group, size_order, -c.bits_per_pixel);
 }
 
-// The header has promised the size; a stream that then breaks shows nothing rather than
-// failing late, as a truncated bitmap shows only the rows it holds.
-Decoded<IcoInfo> decode_png(Bytes image, const IcoInfo& info, RowSink& sink)
+// The entry as its headers describe it, within the limits; nothing read of its image.
+Decoded<IcoEntry> on_its_headers(const Entry& entry, std::size_t index, const Limits& limits)
 {
-    sink.begin(info.width, info.height);
-    QImage png = QImage::fromData(image.data(), static_cast<int>(image.size()), "PNG");
-    if (png.width() != info.width || png.height() != info.height)
-        return info;
-    png = png.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < png.height(); ++y)
-        sink.row(y, reinterpret_cast<const Argb*>(png.constScanLine(y)));
-    return info;
+    const IconCandidate& c = entry.candidate;
+    if (!fits_limits(c.width, c.height, limits))
+        return too_large("icon_beyond_limits");
+    return IcoEntry{{c.width, c.height, c.bits_per_pixel, entry.png, index}, {}, {}};
+}
+
+// The entry ready to be shown, or why it cannot be. A PNG entry's decoding is charged to
+// `budget`, the bytes that the entries tried may still decode to.
+Decoded<IcoEntry> ready_entry(const Entry& entry, std::size_t index, const Limits& limits, std::size_t& budget)
+{
+    auto ready = on_its_headers(entry, index, limits);
+    if (!ready)
+        return ready;
+    Input image = entry.image;
+    ready->image = image.read_all();
+    if (!entry.png)
+        return ready;
+    const auto size = embedded_stream_size(ready->image, EmbeddedFormat::png, limits);
+    if (!size)
+        return size.failure();
+    const std::size_t bytes = std::size_t(size->width()) * std::size_t(size->height()) * 4;
+    if (bytes > budget)
+        return too_large("icon_entries_beyond_the_limits_between_them");
+    budget -= bytes;
+    ready->png = read_embedded_stream(ready->image, EmbeddedFormat::png);
+    if (ready->png.size() != QSize(entry.candidate.width, entry.candidate.height))
+        return refused("png_entry_does_not_decode");
+    return ready;
 }
 
 }  // namespace
 
 std::optional<std::size_t> choose_icon_entry(std::span<const IconCandidate> candidates)
 {
-    // The rank of a candidate: lower is better.
-    auto rank = [](const IconCandidate& c) {
-        const bool exact = c.width == 32 && c.height == 32;
-        const bool larger = c.width >= 32 && c.height >= 32;
-        const int size = std::max(c.width, c.height);
-        const int group = exact ? 0 : larger ? 1 : 2;
-        const int size_order = group == 1 ? size : -size;  // nearest above, or else largest
-        return std::tuple(group, size_order, -c.bits_per_pixel);
-    };
-    return lowest_ranked(candidates, rank);
+    return lowest_ranked(candidates, icon_rank);
+}
+
+std::vector<std::size_t> icon_entries_by_choice(std::span<const IconCandidate> candidates)
+{
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return icon_rank(candidates[a]) < icon_rank(candidates[b]); });
+    return order;
 }
 
 bool ico_probe(Bytes data)
@@ -135,32 +151,78 @@ bool ico_probe(Bytes data)
     return !reader.failed() && reserved == 0 && type == 1 && count > 0;
 }
 
-Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits) { return ico_read_info(Input(data), limits); }
+namespace {
 
-Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits)
+// The entry shown. PNG entries are decoded to know whether they show, or else taken on their
+// headers, for a load that reads no more than those.
+enum class PngEntries { decoded, taken_on_their_headers };
+
+Decoded<IcoEntry> choose_entry(const Input& file, const Limits& limits, PngEntries png_entries)
 {
     Input directory = file;
     if (!ico_probe(directory.read(0, icondir_size)))
         return refused("not_an_icon");
-    Entry chosen{};
-    return chosen_entry(file, limits, &chosen);
+    const auto entries = read_entries(file, limits);
+    if (!entries)
+        return entries.failure();
+    std::vector<IconCandidate> candidates;
+    for (const auto& entry : *entries)
+        candidates.push_back(entry.candidate);
+    std::optional<DecodeFailure> best_failure;
+    std::size_t budget = limits.max_decoded_bytes;
+    for (const std::size_t index : icon_entries_by_choice(candidates)) {
+        const Entry& entry = (*entries)[index];
+        auto ready = entry.png && png_entries == PngEntries::taken_on_their_headers
+                         ? on_its_headers(entry, index, limits)
+                         : ready_entry(entry, index, limits, budget);
+        if (ready)
+            return ready;
+        best_failure = best_failure.value_or(ready.failure());
+    }
+    return *best_failure;
+}
+
+}  // namespace
+
+Decoded<IcoEntry> ico_choose_entry(Bytes data, const Limits& limits)
+{
+    return choose_entry(Input(data), limits, PngEntries::decoded);
+}
+
+void ico_deliver(const IcoEntry& entry, const Limits& limits, RowSink& sink)
+{
+    if (!entry.info.png) {
+        dib_decode(entry.image, DibOptions{.icon = true}, limits, sink);
+        return;
+    }
+    sink.begin(entry.info.width, entry.info.height);
+    for (int y = 0; y < entry.png.height(); ++y)
+        sink.row(y, reinterpret_cast<const Argb*>(entry.png.constScanLine(y)));
+}
+
+Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits)
+{
+    const auto entry = ico_choose_entry(data, limits);
+    if (!entry)
+        return entry.failure();
+    return entry->info;
+}
+
+Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits)
+{
+    const auto entry = choose_entry(file, limits, PngEntries::taken_on_their_headers);
+    if (!entry)
+        return entry.failure();
+    return entry->info;
 }
 
 Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink)
 {
-    if (!ico_probe(data))
-        return refused("not_an_icon");
-    Entry chosen{};
-    const auto info = chosen_entry(Input(data), limits, &chosen);
-    if (!info)
-        return info;
-    const Bytes image = chosen.image.read_all();
-    if (chosen.png)
-        return decode_png(image, *info, sink);
-    const auto decoded = dib_decode(image, DibOptions{.icon = true}, limits, sink);
-    if (!decoded)
-        return decoded.failure();
-    return info;
+    const auto entry = ico_choose_entry(data, limits);
+    if (!entry)
+        return entry.failure();
+    ico_deliver(*entry, limits, sink);
+    return entry->info;
 }
 
 }  // namespace pixolo::picture

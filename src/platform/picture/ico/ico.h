@@ -1,7 +1,8 @@
 #pragma once
 // The ICO decoder: an icon directory whose entries are headerless bitmaps with AND masks or
-// PNG streams. One entry is shown: the one a 32 x 32 cell shows best.
+// PNG streams. One entry is shown: of those that decode, the one a 32 x 32 cell shows best.
 
+#include <QImage>
 #include <span>
 #include <vector>
 
@@ -24,23 +25,44 @@ struct IconCandidate {
 // else the largest; ties go to the deeper entry, then the earlier one. Nothing when empty.
 std::optional<std::size_t> choose_icon_entry(std::span<const IconCandidate> candidates);
 
+// The candidates' indices in the order they are chosen: best first, as choose_icon_entry.
+std::vector<std::size_t> icon_entries_by_choice(std::span<const IconCandidate> candidates);
+
 struct IcoInfo {
     int width = 0;
     int height = 0;
     int bits_per_pixel = 0;
     bool png = false;
-    std::size_t entry = 0;  // which directory entry is shown
+    std::size_t entry = 0;  // which of the readable entries is shown
+};
+
+// The entry chosen, ready to be drawn: a bitmap entry is decoded as it is drawn, a PNG entry
+// has been decoded already, since only decoding it tells whether it shows.
+struct IcoEntry {
+    IcoInfo info;
+    Bytes image;  // in the icon's bytes
+    QImage png;
 };
 
 // Whether the data starts like an icon directory (reserved 0, type 1, at least one entry).
 bool ico_probe(Bytes data);
 
-// The entry that would be shown and its size, from the headers alone: the directory and
-// each entry's own header, wherever in the file it lies.
-Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits);
-Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits);
+// The entry shown: the best of those that decode. An entry beyond the limits, or a PNG entry
+// that does not decode (cut short by its directory's byte count, damaged, without its end),
+// is passed over for the next best; an icon with none left fails as its best entry did. The
+// PNG entries tried decode no more than Limits::max_decoded_bytes between them.
+Decoded<IcoEntry> ico_choose_entry(Bytes data, const Limits& limits);
 
-// Decodes the chosen entry: sink.begin(width, height), then its rows.
+// The chosen entry's rows: sink.begin(width, height), then its rows.
+void ico_deliver(const IcoEntry& entry, const Limits& limits, RowSink& sink);
+
+// ico_choose_entry's answer alone, and with its rows delivered.
+Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits);
 Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink);
+
+// The same choice from the headers alone, the directory and each entry's own header wherever
+// in the file it lies, for a load that reads no more: a bitmap entry decodes as its headers
+// say, but a PNG entry chosen so (png is true) is only known to show once decoded.
+Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits);
 
 }  // namespace pixolo::picture

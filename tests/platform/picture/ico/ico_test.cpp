@@ -1,6 +1,8 @@
 #include "platform/picture/ico/ico.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "encode/ico_encoder.h"
@@ -148,6 +150,102 @@ TEST(IcoDecode, AnIconBeyondTheLimitsIsTooLargeBeforeDecoding)
     const auto info = ico_read_info(encode::encode_icon({{fixture(32, 32), 32}}), small);
     ASSERT_FALSE(info);
     EXPECT_TRUE(info.failure().beyond_limits);
+}
+
+// --- Entries that do not decode ----------------------------------------------------------
+
+// Bytes of a little-endian field.
+std::vector<std::uint8_t> le32(std::uint32_t value)
+{
+    return {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)};
+}
+
+std::uint32_t read_le32(const encode::Encoded& bytes, std::size_t at)
+{
+    return bytes[at] | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+// The first entry's byte count (dwBytesInRes) made smaller by `fewer`.
+encode::Encoded shorter_first_entry(encode::Encoded bytes, std::uint32_t fewer)
+{
+    return with(bytes, 14, le32(read_le32(bytes, 14) - fewer));
+}
+
+// A byte of the first IDAT chunk's data flipped: its checksum no longer holds.
+encode::Encoded damaged_idat(encode::Encoded bytes)
+{
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(idat), std::end(idat));
+    at[6] ^= 0xFF;
+    return bytes;
+}
+
+struct DamagedPng {
+    const char* name;
+    std::function<encode::Encoded(encode::Encoded)> damage;
+    Limits limits = default_limits;
+};
+
+// Each the way a PNG entry fails to decode, made of a 32 x 32 PNG entry, the best one.
+std::vector<DamagedPng> damaged_pngs()
+{
+    Limits sixteen = default_limits;
+    sixteen.max_width = sixteen.max_height = 16;
+    return {
+        {"cut short by its directory's byte count", [](encode::Encoded b) { return shorter_first_entry(b, 40); }},
+        {"without its IEND chunk", [](encode::Encoded b) { return shorter_first_entry(b, 12); }},
+        {"with a damaged IDAT chunk", damaged_idat},
+        {"larger than the limits", [](encode::Encoded b) { return b; }, sixteen},
+    };
+}
+
+TEST(IcoDecode, AnEntryThatDoesNotDecodeIsPassedOverForTheNextBest)
+{
+    for (const DamagedPng& c : damaged_pngs()) {
+        const QImage next = fixture(16, 16);
+        const encode::Encoded bytes = c.damage(encode::encode_icon({{fixture(32, 32), 32, true}, {next, 8}}));
+        ImageSink sink;
+        const auto decoded = ico_decode(bytes, c.limits, sink);
+        ASSERT_TRUE(decoded) << c.name << ": " << decoded.failure().reason;
+        EXPECT_FALSE(decoded->png) << c.name;
+        EXPECT_EQ(decoded->entry, 1u) << c.name;
+        expect_same_icon(next, sink.take(), c.name);
+        const auto info = ico_read_info(bytes, c.limits);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_EQ(info->entry, 1u) << c.name;
+    }
+}
+
+TEST(IcoDecode, AnIconWithNoEntryThatDecodesFailsAsItsBestEntryDid)
+{
+    for (const DamagedPng& c : damaged_pngs()) {
+        const encode::Encoded bytes = c.damage(encode::encode_icon({{fixture(32, 32), 32, true}}));
+        ImageSink sink;
+        const auto decoded = ico_decode(bytes, c.limits, sink);
+        ASSERT_FALSE(decoded) << c.name;
+        EXPECT_EQ(decoded.failure().beyond_limits, c.limits.max_width == 16) << c.name << ": " << decoded.failure().reason;
+        EXPECT_FALSE(ico_read_info(bytes, c.limits)) << c.name;
+    }
+}
+
+// An icon's PNG entries are held to the limits that bound a bitmap's JPEG or PNG stream.
+TEST(IcoDecode, PngEntriesDecodeNoMoreThanTheLimitsBetweenThem)
+{
+    Limits two_entries = default_limits;
+    two_entries.max_decoded_bytes = 2 * 32 * 32 * 4;
+    const encode::Encoded one_png = encode::encode_icon({{fixture(32, 32), 32, true}});
+    // Three PNG entries of equal rank, the first two without their IEND: they fail within the
+    // limit, and the third, sound, would go beyond it.
+    encode::Encoded damaged = encode::encode_icon(
+        {{fixture(32, 32), 32, true}, {fixture(32, 32), 32, true}, {fixture(32, 32), 32, true}, {fixture(16, 16), 4}});
+    for (std::size_t entry = 0; entry < 2; ++entry)
+        damaged = with(damaged, 14 + 16 * entry, le32(read_le32(damaged, 14 + 16 * entry) - 12));
+    ImageSink sink;
+    const auto decoded = ico_decode(damaged, two_entries, sink);
+    ASSERT_TRUE(decoded) << decoded.failure().reason;
+    EXPECT_EQ(decoded->width, 16) << "the bitmap entry after them";
+    EXPECT_TRUE(ico_decode(one_png, two_entries, sink));
 }
 
 TEST(IcoDecode, EveryTruncationIsHandled)
