@@ -1,6 +1,7 @@
-// A click on a cell that reaches the program together with the key that closes a load
-// failure's box, while All Select is halfway through the page: it waits until the page is
-// filled, and then selects the cell as a click on it always does.
+// Input that reaches the program together with the key that closes a box, while the handler
+// that showed it is halfway: a click on the cell whose load failed waits until the page is
+// filled and then selects it, and a second Return on the delete question waits until the
+// file is gone and then finds no cell to open.
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@ protected:
     HeldClick()
     {
         fs::create_directories(pics_);
+        fs::create_directories(root_ / "data");
         for (const char* name : {"A.BMP", "B.BMP", "D.BMP", "E.BMP"}) {
             const auto bytes = encode::encode_test_bmp("bmp8", 12, 9);
             std::ofstream(pics_ / name, std::ios::binary) << std::string(bytes.begin(), bytes.end());
@@ -45,6 +47,7 @@ protected:
     fs::path root_ = testing::make_temporary_folder("pixolo-held-click");
     fs::path pics_ = root_ / "pics";
     fs::path saved_cwd_ = fs::current_path();
+    testing::ScopedVariable data_home_{"XDG_DATA_HOME", (root_ / "data").string()};
     HeadlessDesktop desktop_;
     std::unique_ptr<Application> application_;
 };
@@ -66,6 +69,22 @@ TEST_F(HeldClick, OnTheFailedCellSelectsItOnceThePageIsFilled)
     EXPECT_EQ(p.page.selected_path, (pics_ / "C.BMP").string());
     EXPECT_EQ(m.Label5[2].BackColor(), pure_red);
     EXPECT_TRUE(m.del2.Enabled());
+}
+
+TEST_F(HeldClick, ReturnOnTheDeleteQuestionOpensNoCellOnceTheFileIsGone)
+{
+    Program& p = application_->program;
+    MainWindow& m = p.main;
+    p.windows.user_click(m.mainok);
+    p.windows.user_click(m.Image3[0]);
+    desktop_.journal().clear();
+    desktop_.queue_answer(Answer::yes);
+    desktop_.set_box_driver([&](const JournalEntry&) { EXPECT_TRUE(p.windows.user_key(m.form, Key::enter)); });
+    p.windows.user_click(m.del2);
+    ASSERT_EQ(desktop_.journal().size(), 1u);
+    EXPECT_EQ(desktop_.journal().front().text, (pics_ / "A.BMP").string() + "を削除しますか？");
+    EXPECT_FALSE(fs::exists(pics_ / "A.BMP"));
+    EXPECT_EQ(p.page.selected_cell, -1);
 }
 
 }  // namespace

@@ -215,10 +215,16 @@ bool WindowSystem::user_cancel(Form& form)
     return cancel != controls.end() && user_click(**cancel);
 }
 
+// The handler turns the key into input of its own, as the state it finds decides: a key
+// that arrives while a handler is halfway waits for that state, and counts as taken.
 bool WindowSystem::user_key(Form& form, Key key)
 {
     if (!form.is_open() || form.is_loading() || modal_above(form) || !form.KeyDown)
         return false;
+    if (handler_halfway()) {
+        held_.push_back({&form, [this, &form, key] { user_key(form, key); }});
+        return true;
+    }
     return form.KeyDown(key);
 }
 

@@ -60,16 +60,23 @@ protected:
     std::vector<std::string> log;
 };
 
+// A command key too: what it does is decided by the state the handler leaves.
 TEST_F(HeldInput, ArrivingWithABoxsAnswerWaitsForTheHandlerAndKeepsItsOrder)
 {
+    window.KeyDown = [&](Key) {
+        log.push_back("window.key");
+        return true;
+    };
     box_on(window, [&] {
         EXPECT_TRUE(windows.user_click(window["third"]));
+        EXPECT_TRUE(windows.user_key(window, Key::enter));
         EXPECT_TRUE(windows.user_type(window["text"], "typed"));
         EXPECT_TRUE(windows.user_click(window["second"]));
         EXPECT_EQ(window["text"].Text(), "");
     });
     windows.user_click(window["first"]);
-    EXPECT_EQ(log, (std::vector<std::string>{"window.first begins", "window.first ends", "window.third", "window.second"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"window.first begins", "window.first ends", "window.third",
+                                             "window.key", "window.second"}));
     EXPECT_EQ(window["text"].Text(), "typed");
 }
 
