@@ -6,8 +6,9 @@
 # defaults in ~/.config/pixolo and none in the home folder. The folder's seven pictures are
 # in a file manager's order, so the one with a Japanese name is the last, alone on the second
 # page, and selected. Then the keys, whichever widget has the focus: Ctrl+C copies the
-# selected picture, Return opens it as a double-click does, PageUp and PageDown page, and
-# Delete asks about the selected file, and does nothing with none selected.
+# selected picture, Return opens it as a double-click does, also after a click on a button,
+# PageUp and PageDown page, and Delete asks about the selected file, and does nothing with
+# none selected.
 #
 #   desktop.sh BUILD_DIR [SCREENSHOT]
 # SCREENSHOT is where the main window as first opened is kept, e2e-desktop.png in the current
@@ -79,7 +80,12 @@ eventually page_is "1 0 0 0 0 0" || fail "写真.bmp is not alone on the second 
 selection_shown || fail "写真.bmp is not selected"
 convert "$shot" -crop 640x400+0+0 +repage "$screenshot"
 
-# The keys, with the focus wherever the start left it.
+# The keys, with the focus wherever the start left it: the first control of the tab order.
+click_cell() {
+    local x y width height
+    read -r x y width height <<<"$(picture_box "$1")"
+    xdotool mousemove $((x + width / 2)) $((y + height / 2 + 10)) click 1
+}
 ! clipboard_has_a_picture || fail "the clipboard holds a picture before Ctrl+C"
 press ctrl+c
 eventually clipboard_has_a_picture || fail "Ctrl+C put no picture on the clipboard"
@@ -96,12 +102,21 @@ press Delete
 press Next
 eventually page_is "1 0 0 0 0 0" || fail "PageDown did not show the second page; cells shown: $(cells_shown)"
 gone "削除確認ボックス" || fail "Delete asked with no file selected"
-read -r x y width height <<<"$(picture_box 0)"
-xdotool mousemove --sync $((x + width / 2)) $((y + height / 2 + 10)) click 1
-eventually selection_shown || fail "a click did not select 写真.bmp"
+# A cell clicked after a button takes the keyboard from it: Return opens the cell, not the button.
+xdotool mousemove "$(px 427)" $(($(px $((4560 + 187))) + 20)) click 1
+eventually page_is "1 1 1 1 1 1" || fail "a click on 前 did not show the first page"
+click_cell 1
+eventually selection_shown || fail "a click did not select b.bmp"
+press Return
+eventually shown "確認" || fail "Return did not open the picture clicked after 前"
+press Return
+eventually gone "確認" || fail "the message about the picture program stayed"
+# Another cell: a second click on the same one this soon would be a double-click.
+click_cell 2
+eventually selection_shown || fail "a click did not select c.bmp"
 press Delete
 eventually shown "削除確認ボックス" || fail "Delete did not ask about the selected file"
 press Escape
 eventually gone "削除確認ボックス" || fail "the question stayed"
-[[ -f "$pictures/写真.bmp" ]] || fail "写真.bmp was deleted although the answer was No"
+[[ -f "$pictures/c.bmp" ]] || fail "c.bmp was deleted although the answer was No"
 echo "$name: opened from the desktop with its settings in ~/.config/pixolo, the file manager's order, and the keys; main window: $screenshot"
