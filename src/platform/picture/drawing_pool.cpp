@@ -1,6 +1,7 @@
 #include "platform/picture/drawing_pool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -49,6 +50,28 @@ struct Batch {
 // Natural area stands for the cost of a drawing: decoding reads every source pixel.
 double area_of(const Drawing& d) { return d.picture.natural_width() * d.picture.natural_height(); }
 
+// Waking a worker costs about as long as decoding this many pixels, and longer on a busy
+// machine: a batch of small bitmaps, such as a page of icons, is drawn by as few workers as
+// its pixels keep busy. A metafile's cost lies in its records, which its size does not tell:
+// it is worth a worker of its own.
+constexpr double pixels_worth_a_worker = 256 * 1024;
+
+double pixels_of_work(const Drawing& d)
+{
+    if (d.picture.kind() == PictureKind::metafile)
+        return pixels_worth_a_worker;
+    return twips_to_pixels(twips_to_pixels(area_of(d)));
+}
+
+int workers_for(const std::vector<Drawing>& drawings, int most)
+{
+    double pixels = 0;
+    for (const Drawing& d : drawings)
+        pixels += pixels_of_work(d);
+    const double kept_busy = std::max(1.0, std::ceil(pixels / pixels_worth_a_worker));
+    return static_cast<int>(std::min({double(drawings.size()), double(most), kept_busy}));
+}
+
 std::vector<std::size_t> biggest_first(const std::vector<Drawing>& drawings)
 {
     std::vector<std::size_t> order(drawings.size());
@@ -71,7 +94,7 @@ std::shared_future<void> DrawingPool::start(std::vector<Drawing> drawings, Ready
     batch->drawings = std::move(drawings);
     batch->ready = std::move(ready);
     std::shared_future<void> finished = batch->finished.get_future().share();
-    const int workers = static_cast<int>(std::min<std::size_t>(batch->drawings.size(), threads_.maxThreadCount()));
+    const int workers = workers_for(batch->drawings, threads_.maxThreadCount());
     batch->working = workers;
     if (workers == 0)
         batch->finished.set_value();

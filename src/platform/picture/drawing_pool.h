@@ -35,7 +35,8 @@ public:
     // Waits for the drawings under way.
     ~DrawingPool();
 
-    // Starts drawing the batch on as many workers as it has pictures, up to the pool's size;
+    // Starts drawing the batch on as many workers as it has pictures and their pixels keep
+    // busy, up to the pool's size;
     // the biggest pictures go first, so that on a machine of few cores the slowest one does
     // not start last. The future is ready once the whole batch has been drawn.
     std::shared_future<void> start(std::vector<Drawing> batch, Ready ready);

@@ -1,6 +1,7 @@
 // Pictures drawn from worker threads: a picture's drawing is made once however many threads
 // ask for it, a thread never waits for a drawing under way when it only looks, and a batch
-// is drawn together on no more workers than it has pictures, skipping what nobody wants.
+// is drawn together on no more workers than it has pictures and their pixels keep busy,
+// skipping what nobody wants.
 
 #include "platform/picture/drawing_pool.h"
 #include "platform/picture/shared_work.h"
@@ -135,6 +136,19 @@ TEST(DrawingPool, UsesNoMoreWorkersThanPicturesOrItsSize)
         EXPECT_EQ(deliveries.order.size(), std::size_t(c.pictures));
         EXPECT_LE(deliveries.threads.size(), c.at_most);
     }
+}
+
+// Forty icons are less work than waking a second worker would cost.
+TEST(DrawingPool, DrawsABatchOfSmallBitmapsOnOneWorker)
+{
+    DrawingPool pool(8);
+    std::vector<Drawing> batch;
+    for (int i = 0; i < 40; ++i)
+        batch.push_back({CountedBitmap(QSize(32, 32)).picture, QSize(32, 32), {}});
+    Deliveries deliveries;
+    pool.start(batch, deliveries.ready()).wait();
+    EXPECT_EQ(deliveries.order.size(), batch.size());
+    EXPECT_EQ(deliveries.threads.size(), 1u);
 }
 
 // One worker shows the order: the biggest picture first, the rest as they came.
