@@ -6,10 +6,12 @@
 // also measured in turn with the page.
 // Forty icons likewise, as one batch and one by one.
 //
-// Then the real program on the offscreen platform, a page of six 12-megapixel pictures from
-// the click on "All Select" until every cell shows its picture: how long that takes, the
-// longest the event loop was kept from the ticks of a 10 ms timer meanwhile, and the memory
-// the page takes at its peak and keeps once shown.
+// Then the real program on the offscreen platform, a page from the click on "All Select" until
+// every cell shows its picture: how long that takes, the longest the event loop was kept from
+// the ticks of a timer meanwhile and the longest the click's handler took; for six
+// 12-megapixel pictures also the memory the page takes at its peak and keeps once shown, and
+// for the corpus's largest metafiles and forty large icons, the longest the event loop was
+// busy at a stretch.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,41 +200,41 @@ void register_page_beside_slowest_cell(const std::string& name, const std::vecto
     })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 }
 
-// Six 12-megapixel photographs and the settings, made the current directory before the
-// program's lists read it.
-struct TwelveMegapixelFolder {
-    TwelveMegapixelFolder()
+// The folder the program starts in, holding the settings of the view it starts in: made the
+// current directory before the program's lists read it.
+struct StartFolder {
+    explicit StartFolder(const char* start_mode)
     {
-        const auto bytes = encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, 4000, 3000), {BmpKind::bmp24});
-        for (int i = 0; i < picture_cells; ++i)
-            std::ofstream(dir.filePath(QString("PHOTO%1.BMP").arg(i)).toStdString(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        std::ofstream(dir.filePath("pixolo.ini").toStdString(), std::ios::binary)
-            << "PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n";
+        std::ofstream(path("pixolo.ini"), std::ios::binary) << "PBRUSH\r\nICONEDIT\r\n4000\r\n" << start_mode << "\r\n2\r\n \r\n";
         std::filesystem::current_path(dir.path().toStdString());
+    }
+    std::string path(const QString& name) const { return dir.filePath(name).toStdString(); }
+    void write(const QString& name, const encode::Encoded& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     QTemporaryDir dir;
 };
 
 // One page shown by the running program: the click, then the event loop until every cell
-// has its drawing, with a 10 ms timer ticking throughout.
+// has its drawing, with a timer ticking every `tick_ms` throughout. The longest gap between
+// its ticks is the longest the event loop was kept from them, plus one tick.
 struct PageShown {
     double seconds;
     double longest_gap_ms;
+    double click_ms;  // the click's handler, which loads the page
 };
 
-PageShown show_page(Program& program, QWidget& window)
+PageShown show_page(Program& program, const std::vector<PictureWidget*>& cells, int tick_ms)
 {
-    std::vector<PictureWidget*> cells;
-    for (int i = 0; i < picture_cells; ++i)
-        cells.push_back(window.findChild<PictureWidget*>(QString::fromStdString(program.main.Image3[i].display_name())));
     auto all_drawn = [&] { return std::all_of(cells.begin(), cells.end(), [](PictureWidget* c) { return !c->drawn().isNull(); }); };
 
     QEventLoop loop;
     QElapsedTimer clock, since_tick;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    double longest_gap_ms = 0;
+    double longest_gap_ms = 0, click_ms = 0;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longest_gap_ms = std::max(longest_gap_ms, since_tick.nsecsElapsed() / 1e6);
         since_tick.start();
@@ -242,41 +244,111 @@ PageShown show_page(Program& program, QWidget& window)
     QTimer::singleShot(0, [&] {
         clock.start();
         program.windows.user_click(program.main.mainok);
+        click_ms = clock.nsecsElapsed() / 1e6;
     });
     since_tick.start();
-    ticker.start(10);
+    ticker.start(tick_ms);
     loop.exec();
-    return {clock.nsecsElapsed() / 1e9, longest_gap_ms};
+    return {clock.nsecsElapsed() / 1e9, longest_gap_ms, click_ms};
 }
 
-void BM_ProgramPageOfSix12MP(benchmark::State& state)
+std::vector<PictureWidget*> cells_of(QWidget& window, const std::vector<Control*>& images)
 {
-    TwelveMegapixelFolder folder;
+    std::vector<PictureWidget*> cells;
+    for (const Control* image : images)
+        cells.push_back(window.findChild<PictureWidget*>(QString::fromStdString(image->display_name())));
+    return cells;
+}
+
+// The program started in the folder, a page of its pictures shown again and again: the time
+// to show it, the longest gap between ticks, the longest click and, where asked, the memory.
+void run_program_page(benchmark::State& state, int tick_ms, bool memory,
+                      std::vector<Control*> (*images)(Program&))
+{
     QtDesktop desktop;
     Application application(desktop);
     Program& program = application.program;
     start_program(application);  // the splash takes its two seconds here
     QWidget& window = *desktop.window_of(program.main.form);
+    const std::vector<PictureWidget*> cells = cells_of(window, images(program));
     auto page = [&] {
-        const PageShown shown = show_page(program, window);
+        const PageShown shown = show_page(program, cells, tick_ms);
         program.windows.user_click(program.main.R_SET);
         return shown;
     };
     page();
-    double longest_gap_ms = 0;
+    double longest_gap_ms = 0, longest_click_ms = 0;
     for (auto _ : state) {
         const PageShown shown = page();
         state.SetIterationTime(shown.seconds);
         longest_gap_ms = std::max(longest_gap_ms, shown.longest_gap_ms);
+        longest_click_ms = std::max(longest_click_ms, shown.click_ms);
     }
     state.counters["longest_gap_ms"] = longest_gap_ms;
+    state.counters["longest_click_ms"] = longest_click_ms;
+    if (!memory)
+        return;
     state.counters["peak_MiB"] = bench::peak_growth_mib([&] { page(); });
     const long before = bench::resident_kib("VmRSS:");
-    show_page(program, window);
+    show_page(program, cells, tick_ms);
     state.counters["held_MiB"] = double(bench::resident_kib("VmRSS:") - before) / 1024.0;
     program.windows.user_click(program.main.R_SET);
 }
+
+template <std::size_t cells>
+std::vector<Control*> all_of(ControlArray<cells>& images)
+{
+    std::vector<Control*> controls;
+    for (std::size_t i = 0; i < cells; ++i)
+        controls.push_back(&images[int(i)]);
+    return controls;
+}
+
+std::vector<Control*> picture_cells_of(Program& program) { return all_of(program.main.Image3); }
+std::vector<Control*> icon_cells_of(Program& program) { return all_of(program.main.Image1); }
+
+// Six 12-megapixel photographs, with a 10 ms timer ticking.
+void BM_ProgramPageOfSix12MP(benchmark::State& state)
+{
+    const StartFolder folder("BMP");
+    const auto bytes = encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, 4000, 3000), {BmpKind::bmp24});
+    for (int i = 0; i < picture_cells; ++i)
+        folder.write(QString("PHOTO%1.BMP").arg(i), bytes);
+    run_program_page(state, 10, true, picture_cells_of);
+}
 BENCHMARK(BM_ProgramPageOfSix12MP)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The corpus's six largest metafiles (2.8 MB down to 29 KB), with a 1 ms timer ticking: a
+// gap beyond 17 ms is the event loop busy for more than a frame.
+void BM_ProgramPageOfTheLargestMetafiles(benchmark::State& state)
+{
+    const StartFolder folder("BMP");
+    const char* names[] = {"lo_apple", "lo_firestation", "lo_penguin", "lo_eiffel", "lo_soup", "lo_sign_ja"};
+    for (const char* name : names) {
+        const std::string source = std::string(PIXOLO_CORPUS_DIR) + "/wmf/" + name + ".wmf";
+        if (!std::filesystem::exists(source)) {
+            state.SkipWithError("the corpus is not at hand");
+            return;
+        }
+        std::filesystem::create_symlink(source, folder.path(QString(name).toUpper() + ".WMF"));
+    }
+    run_program_page(state, 1, false, picture_cells_of);
+}
+BENCHMARK(BM_ProgramPageOfTheLargestMetafiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Forty icons of six sizes each (256 x 256 down to 16 x 16, 360 KB a file), with a 1 ms timer.
+void BM_ProgramPageOfFortyLargeIcons(benchmark::State& state)
+{
+    const StartFolder folder("ICON");
+    std::vector<encode::IconImage> images;
+    for (const int size : {256, 128, 64, 48, 32, 16})
+        images.push_back({encode::bmp_test_pattern(BmpKind::bmp32, size, size), 32});
+    const encode::Encoded icon = encode::encode_icon(images);
+    for (int i = 0; i < icon_cells; ++i)
+        folder.write(QString("ICON%1.ICO").arg(i, 2, 10, QChar('0')), icon);
+    run_program_page(state, 1, false, icon_cells_of);
+}
+BENCHMARK(BM_ProgramPageOfFortyLargeIcons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
