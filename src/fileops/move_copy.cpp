@@ -103,7 +103,7 @@ void Form_Load(Program& p, MvcpWindow& w)
 {
     centre_on_screen(w.MVCP);
     const std::string& source = w.source;
-    w.Label1.Caption = source;
+    w.Label1.Caption = source;  // for the user to read: the copy takes `source` itself
     open_drive(p, w.Dir1, w.Drive1.Drive);
     w.Label4.Caption = w.Dir1.Path();
     // The base name from the path, not from the caption up to its first blank: a name may
@@ -135,7 +135,7 @@ void refuse(Program& p, MvcpWindow& w, const std::string& message, const std::st
 
 std::string extension(const Program& p, const MvcpWindow& w)
 {
-    const std::string& source = w.Label1.Caption;
+    const std::string& source = w.source;
     return p.view_mode == icon_view ? ".ico" : source.substr(source.size() < 4 ? 0 : source.size() - 4);
 }
 
@@ -168,7 +168,7 @@ void mv_ok_Click(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)
         }
         name = *taken;  // the file that is there is the one replaced, whatever its letter case
     }
-    const auto copied = system::copy_file(w.Label1.Caption, system::build_path(w.Dir1.Path(), name));
+    const auto copied = system::copy_file(w.source, system::build_path(w.Dir1.Path(), name));
     if (!copied)
         return refuse(p, w, copy_failure_text(copied.kind()), typed);
     outcome.copy = *copied;
