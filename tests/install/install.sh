@@ -77,6 +77,14 @@ types="$(field MimeType)"
 home="$prefix/home"
 mkdir -p "$home"
 as_user() { HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$prefix/share" PATH="$prefix/bin:$PATH" "$@"; }
+# GIO, which file managers ask, lists the program for every type at once: the install made
+# the applications' cache it reads.
+if command -v gio >/dev/null && command -v update-desktop-database >/dev/null; then
+    for type in ${types//;/ }; do
+        handlers="$(as_user gio mime "$type")"
+        grep -qx $'\t'"$id.desktop" <<<"$handlers" || fail "GIO does not list $id for $type: $handlers"
+    done
+fi
 # shellcheck disable=SC2086 # the types are words
 as_user xdg-mime default "$id.desktop" ${types//;/ } || fail "xdg-mime cannot make $id the default"
 for type in ${types//;/ }; do
