@@ -58,6 +58,16 @@ void keep_settings_in_config_folder(std::ostream& err)
             << "/" << settings_file_name << "\n";
 }
 
+// The current folder, to browse once it is no longer the current one; one that has been
+// removed gives none, and the lists start on the settings folder.
+std::optional<system::Location> folder_started_from()
+{
+    auto located = system::locate(".");
+    if (auto* folder = std::get_if<system::Location>(&located))
+        return std::move(*folder);
+    return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& words)
@@ -102,22 +112,23 @@ Launch read_command_line(int argc, char* const argv[], std::ostream& out, std::o
     case CommandLine::Request::run:
         break;
     }
-    // The path is found before the folder changes, relative or not; with no path the folder
-    // browsed is still the one started from.
-    const std::string path = line.path.value_or(".");
-    if (!line.path && !line.started_by_desktop)
-        return {};
-    auto located = system::locate(path);
-    if (const auto* reason = std::get_if<std::string>(&located)) {
-        err << "pixolo: " << path << ": " << *reason << "\n";
-        return {2};
+    Launch launch;
+    if (line.path) {
+        auto located = system::locate(*line.path);
+        if (const auto* reason = std::get_if<std::string>(&located)) {
+            err << "pixolo: " << *line.path << ": " << *reason << "\n";
+            return {2};
+        }
+        launch.location = std::get<system::Location>(located);
+        if (!launch.location->file_name.empty() && !view_listing(launch.location->file_name))
+            err << "pixolo: " << *line.path << ": not a BMP, RLE, WMF or ICO file name; showing its folder\n";
+    } else if (line.started_by_desktop) {
+        launch.location = folder_started_from();
     }
-    const auto& location = std::get<system::Location>(located);
-    if (!location.file_name.empty() && !view_listing(location.file_name))
-        err << "pixolo: " << path << ": not a BMP, RLE, WMF or ICO file name; showing its folder\n";
+    // Only now, the path found from where it was given, relative or not.
     if (line.started_by_desktop)
         keep_settings_in_config_folder(err);
-    return {std::nullopt, location};
+    return launch;
 }
 
 }  // namespace pixolo

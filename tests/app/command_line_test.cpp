@@ -180,6 +180,20 @@ TEST_F(ReadCommandLine, StartedByTheDesktopKeepsTheSettingsInTheConfigFolder)
     unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(ReadCommandLine, StartedByTheDesktopInAFolderThatHasGoneStillStarts)
+{
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    fs::create_directory(dir_ / "gone");
+    fs::current_path(dir_ / "gone");
+    fs::remove(dir_ / "gone");
+    const Launch launch = read({"--desktop"});
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_FALSE(launch.exit_status);
+    EXPECT_FALSE(launch.location);
+    EXPECT_EQ(fs::current_path(), dir_ / "config" / "pixolo");
+    EXPECT_EQ(err_.str(), "");
+}
+
 TEST_F(ReadCommandLine, StartedByTheDesktopWithoutASettingsFolderStaysWhereItStarted)
 {
     setenv("XDG_CONFIG_HOME", (dir_ / "notes.txt").c_str(), 1);
