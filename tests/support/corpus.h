@@ -2,7 +2,7 @@
 // The shared corpus of files that real programs wrote, kept outside the repository where the
 // build was told it is (the CMake cache value PIXOLO_CORPUS_DIR, by default ../shared/corpus
 // beside the source tree). Where a part of it is missing its tests skip, saying so in a line,
-// unless the run asks for the corpus (PIXOLO_REQUIRE_CORPUS=1 in the environment, as CI does):
+// unless the run asks for the corpus (PIXOLO_REQUIRE_CORPUS=1 in the environment, as CI can):
 // then they fail, so that a run without it cannot pass as a whole.
 
 #include <gtest/gtest.h>
