@@ -70,7 +70,7 @@ std::string copy_failure_text(ErrorKind kind)
     }
 }
 
-bool same_name(const std::string& a, const std::string& b)
+bool same_name(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -143,8 +143,8 @@ std::string extension(const Program& p, const MvcpWindow& w)
 std::optional<std::string> taken_name(MvcpWindow& w, const std::string& name)
 {
     const auto& names = w.File1.items();
-    const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return same_name(n, name); });
-    return it == names.end() ? std::nullopt : std::optional(*it);
+    const auto it = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return same_name(n, name); });
+    return it == names.end() ? std::nullopt : std::optional(std::string(*it));
 }
 
 void mv_ok_Click(Program& p, MvcpWindow& w, MoveCopyOutcome& outcome)

@@ -131,7 +131,7 @@ public:
         expected_boxes_.clear();
         expected_load_failures_.clear();
         desktop_.journal().clear();
-        list_before_ = program_->main.File1.items();
+        list_before_ = program_->main.File1.items().strings();
         list_read_ = false;
         const MainWindow& m = program_->main;
         using Step = std::string (RandomRun::*)();
@@ -672,7 +672,7 @@ private:
     {
         MainWindow& m = program_->main;
         if (list_read_) {
-            std::vector<std::string> listed = m.File1.items();
+            std::vector<std::string> listed = m.File1.items().strings();
             std::sort(listed.begin(), listed.end(), system::natural_less);
             EXPECT_EQ(listed, listing(m.Dir1.Path())) << "the file list of " << m.Dir1.Path();
         } else {

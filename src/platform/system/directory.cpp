@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <ctime>
 #include <dirent.h>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -31,42 +34,67 @@ EntryType type_of(int directory, const dirent& entry)
     return S_ISREG(info.st_mode) ? EntryType::file : S_ISDIR(info.st_mode) ? EntryType::directory : EntryType::other;
 }
 
-// Sorts the names in natural order, each name folded once rather than at every comparison:
-// in a folder of 100,000 files the comparisons are millions.
-void sort_naturally(std::vector<std::string>& names)
-{
-    std::vector<std::pair<std::u32string, std::string>> folded;
-    folded.reserve(names.size());
-    for (auto& name : names)
-        folded.emplace_back(folded_name(name), std::move(name));
-    std::sort(folded.begin(), folded.end(), [](const auto& a, const auto& b) {
-        const int order = compare_folded(a.first, b.first);
-        return order != 0 ? order < 0 : a.second < b.second;
-    });
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = std::move(folded[i].second);
-}
-
 bool runnable(const std::string& directory, std::string_view name)
 {
     return access(build_path(directory, name).c_str(), X_OK) == 0;
 }
 
-template <class Keep>
-std::vector<std::string> list_entries(const std::string& path, Keep keep)
+// A directory's regular files and subdirectories as one read found them, hidden ones left
+// out, each in natural order: each name's key is made once, not at every comparison, for in
+// a folder of a million files the comparisons are tens of millions.
+struct DirectoryRead {
+    NameList files, directories;
+};
+
+DirectoryRead read_entries(const std::string& path)
 {
-    std::vector<std::string> names;
+    DirectoryRead read;
     DIR* directory = opendir(path.c_str());
     if (!directory)
-        return names;
+        return read;
     while (const dirent* entry = readdir(directory)) {
         const std::string_view name = entry->d_name;
-        if (!name.starts_with('.') && keep(type_of(dirfd(directory), *entry), name))
-            names.emplace_back(name);
+        if (name.starts_with('.'))
+            continue;
+        const EntryType type = type_of(dirfd(directory), *entry);
+        if (type != EntryType::other)
+            (type == EntryType::file ? read.files : read.directories).push_back(name);
     }
     closedir(directory);
-    sort_naturally(names);
-    return names;
+    read.files = read.files.sorted_by(natural_key);
+    read.directories = read.directories.sorted_by(natural_key);
+    return read;
+}
+
+// Sorting a large folder's names leaves tens of megabytes of keys and orders freed amid the
+// heap, where the allocator keeps them; they are handed back to the system at once.
+void give_back_freed_memory(std::size_t names)
+{
+    constexpr std::size_t many_names = 10'000;
+    if (names >= many_names)
+        malloc_trim(0);
+}
+
+// The directory as last read, while it stands as it was: the directory list and the file
+// list that show one directory, and a file list given another pattern, share one read. The
+// lists keep what they show, sharing its names' bytes; this keeps the last read alone.
+std::shared_ptr<const DirectoryRead> read_directory(const std::string& path)
+{
+    struct LastRead {
+        std::string path;
+        DirectoryStamp stamp;
+        std::shared_ptr<const DirectoryRead> read;
+    };
+    static std::mutex lock;
+    static LastRead last;
+    const auto stamp = settled_stamp(path);
+    const std::lock_guard guard(lock);
+    if (stamp && last.read && last.path == path && last.stamp == *stamp)
+        return last.read;
+    auto read = std::make_shared<const DirectoryRead>(read_entries(path));
+    last = stamp ? LastRead{path, *stamp, read} : LastRead{};
+    give_back_freed_memory(read->files.size() + read->directories.size());
+    return read;
 }
 
 }  // namespace
@@ -105,15 +133,14 @@ bool pattern_matches(std::string_view pattern, std::string_view name)
     }
 }
 
-std::vector<std::string> list_files(const std::string& directory, std::string_view pattern, bool executables)
+NameList list_files(const std::string& directory, std::string_view pattern, bool executables)
 {
-    return list_entries(directory, [&](EntryType type, std::string_view name) {
-        return type == EntryType::file &&
-               (pattern_matches(pattern, name) || (executables && runnable(directory, name)));
+    return read_directory(directory)->files.filtered([&](std::string_view name) {
+        return pattern_matches(pattern, name) || (executables && runnable(directory, name));
     });
 }
 
-std::optional<FileListing::Stamp> FileListing::settled_stamp(const std::string& directory)
+std::optional<DirectoryStamp> settled_stamp(const std::string& directory)
 {
     constexpr std::int64_t coarsest_step = 2;  // seconds
     struct stat info {};
@@ -123,12 +150,12 @@ std::optional<FileListing::Stamp> FileListing::settled_stamp(const std::string& 
     clock_gettime(CLOCK_REALTIME, &now);
     if (info.st_mtim.tv_sec + coarsest_step >= now.tv_sec)
         return std::nullopt;
-    return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                 static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return DirectoryStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                          static_cast<std::uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
-std::optional<std::vector<std::string>> FileListing::fresh_names(const std::string& directory,
-                                                                 std::string_view pattern, bool executables)
+std::optional<NameList> FileListing::fresh_names(const std::string& directory, std::string_view pattern,
+                                                bool executables)
 {
     // The stamp is taken before listing: a change made while listing moves it past this one.
     const auto stamp = executables ? std::nullopt : settled_stamp(directory);
@@ -139,10 +166,7 @@ std::optional<std::vector<std::string>> FileListing::fresh_names(const std::stri
     return list_files(directory, pattern, executables);
 }
 
-std::vector<std::string> list_directories(const std::string& directory)
-{
-    return list_entries(directory, [](EntryType type, std::string_view) { return type == EntryType::directory; });
-}
+NameList list_directories(const std::string& directory) { return read_directory(directory)->directories; }
 
 std::string build_path(std::string_view directory, std::string_view name)
 {

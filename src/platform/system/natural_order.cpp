@@ -63,6 +63,22 @@ int compare_numbers(std::u32string_view a, std::size_t& i, std::u32string_view b
     return digits_a.compare(digits_b);
 }
 
+// UTF-8 orders code points as their values do, whichever the byte lengths; lone surrogates
+// are written as any other value of three bytes.
+void append_utf8(std::string& out, char32_t c)
+{
+    const auto put = [&](unsigned value) { out += static_cast<char>(value); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | c >> 6), put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | c >> 12), put(0x80 | (c >> 6 & 0x3F)), put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | c >> 18), put(0x80 | (c >> 12 & 0x3F)), put(0x80 | (c >> 6 & 0x3F)), put(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace
 
 std::u32string folded_name(std::string_view name)
@@ -96,6 +112,34 @@ bool natural_less(std::string_view a, std::string_view b)
 {
     const int order = compare_folded(folded_name(a), folded_name(b));
     return order != 0 ? order < 0 : a < b;
+}
+
+// The folded characters in UTF-8, and each run of digits as "0", the count of its digits
+// without leading zeros in one byte, then those digits: a run meets another run at the same
+// place of both keys, where the count compares the values' lengths and then the digits their
+// values; it meets any other character by the "0", which orders as any of its digits would,
+// since no character lies between the digits.
+std::string natural_key(std::string_view name)
+{
+    const std::u32string folded = folded_name(name);
+    std::string key;
+    key.reserve(name.size() + 2);
+    for (std::size_t i = 0; i < folded.size();) {
+        if (!is_digit(folded[i])) {
+            append_utf8(key, folded[i++]);
+            continue;
+        }
+        while (i < folded.size() && folded[i] == U'0')
+            ++i;
+        const std::size_t start = i;
+        while (i < folded.size() && is_digit(folded[i]))
+            ++i;
+        key += '0';
+        key += static_cast<char>(i - start);
+        for (std::size_t k = start; k < i; ++k)
+            key += static_cast<char>(folded[k]);
+    }
+    return key;
 }
 
 }  // namespace pixolo::system

@@ -21,4 +21,9 @@ int compare_folded(std::u32string_view a, std::u32string_view b);
 // Whether `a` comes before `b`: compare_folded, then the bytes.
 bool natural_less(std::string_view a, std::string_view b);
 
+// A name's sort key, made once for a list of many: bytes that compare as compare_folded
+// compares the folded names (byte by byte, unsigned, a prefix first), for a name of at most
+// 255 bytes, as every file name is.
+std::string natural_key(std::string_view name);
+
 }  // namespace pixolo::system

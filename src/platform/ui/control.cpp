@@ -1,5 +1,7 @@
 #include "platform/ui/control.h"
 
+#include <stdexcept>
+
 #include "platform/system/directory.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form.h"
@@ -18,6 +20,13 @@ void Control::AddItem(std::string item)
     changed(Prop::List);
 }
 
+std::string Control::List(int i) const
+{
+    if (i < 0 || i >= ListCount())
+        throw std::out_of_range("no item " + std::to_string(i) + " in " + display_name());
+    return std::string(items_[static_cast<std::size_t>(i)]);
+}
+
 void Control::Refresh()
 {
     if (kind == Kind::file_list)
@@ -31,7 +40,7 @@ std::string Control::display_name() const
     return Index < 0 ? Name : Name + "(" + std::to_string(Index) + ")";
 }
 
-void Control::set_items(std::vector<std::string> items)
+void Control::set_items(system::NameList items)
 {
     items_ = std::move(items);
     ListIndex = -1;
@@ -42,15 +51,16 @@ void Control::set_items(std::vector<std::string> items)
 // item (the root by its own name), then the directory's subdirectories.
 void Control::relist_directory()
 {
-    std::vector<std::string> items;
+    std::vector<std::string> path;
     for (std::string at = Path; ; at = system::parent_directory(at)) {
         const std::string parent = system::parent_directory(at);
-        items.insert(items.begin(), parent == at ? at : at.substr(at.rfind('/') + 1));
+        path.insert(path.begin(), parent == at ? at : at.substr(at.rfind('/') + 1));
         if (parent == at)
             break;
     }
-    for (auto& name : system::list_directories(Path))
-        items.push_back(std::move(name));
+    system::NameList items(path);
+    for (const std::string_view name : system::list_directories(Path))
+        items.push_back(name);
     set_items(std::move(items));
 }
 

@@ -117,8 +117,8 @@ public:
 
     // The items of a list, combo box, drive, directory or file list.
     int ListCount() const { return static_cast<int>(items_.size()); }
-    const std::string& List(int i) const { return items_.at(static_cast<std::size_t>(i)); }
-    const std::vector<std::string>& items() const { return items_; }
+    std::string List(int i) const;
+    const system::NameList& items() const { return items_; }
     void AddItem(std::string item);
     // A file list re-reads its directory; a directory list re-lists.
     void Refresh();
@@ -133,11 +133,11 @@ private:
     template <class T>
     friend class Property;
     void changed(Prop prop);
-    void set_items(std::vector<std::string> items);
+    void set_items(system::NameList items);
     void relist_directory();
     void relist_files();
 
-    std::vector<std::string> items_;
+    system::NameList items_;
     system::FileListing listing_;  // a file list's
 };
 

@@ -121,6 +121,27 @@ TEST(FileListing, ListsAgainOnlyWhenTheDirectoryChanged)
     EXPECT_EQ(listing.fresh_names(path, "*.BMP", true), (std::vector<std::string>{"B.BMP"})) << "executables";
 }
 
+// The lists of one settled folder share one read of it, whatever their patterns; a change
+// to its entries is seen by the next list, files and subdirectories alike.
+TEST(ListFiles, EveryListOfAFolderSeesItAsItStands)
+{
+    const TemporaryDirectory dir("shared");
+    dir.add("A.BMP");
+    dir.add("b.txt");
+    fs::create_directory(dir.path / "sub");
+    dir.settle();
+    const std::string path = dir.path.string();
+    EXPECT_EQ(list_files(path, "*.BMP"), std::vector<std::string>{"A.BMP"});
+    EXPECT_EQ(list_files(path, "*"), (std::vector<std::string>{"A.BMP", "b.txt"}));
+    EXPECT_EQ(list_directories(path), std::vector<std::string>{"sub"});
+    fs::create_directory(dir.path / "Sub2");
+    dir.add("C.BMP");
+    EXPECT_EQ(list_directories(path), (std::vector<std::string>{"sub", "Sub2"}));
+    dir.settle();
+    EXPECT_EQ(list_files(path, "*.BMP"), (std::vector<std::string>{"A.BMP", "C.BMP"}));
+    EXPECT_EQ(list_directories(path), (std::vector<std::string>{"sub", "Sub2"}));
+}
+
 TEST(Paths, BuildAndParentKeepTheRootWhole)
 {
     EXPECT_EQ(build_path("/pict", "A.BMP"), "/pict/A.BMP");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace pixolo::system {
 namespace {
 
@@ -43,6 +47,27 @@ TEST(NaturalOrder, FoldsEachCharacterToOneCodePoint)
     EXPECT_EQ(folded_name("\xe5\x86\x99\xff"), U"\u5199\xdcff");
     EXPECT_EQ(folded_name("\xed\xa0\x80"), U"\xdced\xdca0\xdc80") << "a surrogate is no character";
     EXPECT_EQ(compare_folded(U"img010", U"img10"), 0);
+}
+
+// A list sorts by keys made once a name: they must order every pair as the comparison does,
+// from runs of digits of any length and zeros to characters of every length and broken bytes.
+TEST(NaturalOrder, KeysOrderNamesAsTheComparisonDoes)
+{
+    const std::string_view pieces[] = {"a", "B", "z", "_", " ", ".", "0", "00", "7", "10", "999", "\xc3\xa9", "\xc3\x89",
+                                       "\xce\xa3", "\xcf\x83", "\xe5\x86\x99", "\xf0\x9f\x98\x80", "\xff", "\xc0", "\xe5\x86"};
+    std::mt19937 random(17);
+    std::vector<std::string> names;
+    for (int n = 0; n < 400; ++n) {
+        std::string name;
+        for (int k = int(random() % 6); k >= 0; --k)
+            name += pieces[random() % std::size(pieces)];
+        names.push_back(name);
+    }
+    const auto sign = [](auto order) { return order < 0 ? -1 : order > 0 ? 1 : 0; };
+    for (const std::string& a : names)
+        for (const std::string& b : names)
+            ASSERT_EQ(sign(natural_key(a).compare(natural_key(b))), sign(compare_folded(folded_name(a), folded_name(b))))
+                << testing::PrintToString(a) << " and " << testing::PrintToString(b);
 }
 
 }  // namespace
