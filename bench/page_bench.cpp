@@ -4,7 +4,7 @@
 // drawn cell by cell in paint handlers); the page-cache read of the six files (the floor);
 // and the slowest of the six alone, which a page drawn together can at best come down to,
 // also measured in turn with the page.
-// Forty icons likewise, as one batch and one by one.
+// Forty icons likewise, as one batch and one by one, and the batch beside Qt's in turn.
 //
 // Then the real program on the offscreen platform, a page from the click on "All Select" until
 // every cell shows its picture: how long that takes, the longest the event loop was kept from
@@ -200,6 +200,33 @@ void register_page_beside_slowest_cell(const std::string& name, const std::vecto
     })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The page drawn together and Qt's one by one in turn, iteration by iteration, for the same
+// reason: the ratio of their medians, which a scheduling delay in one iteration does not move.
+void register_together_beside_qt(const std::string& name, const std::vector<std::string>& (*files)())
+{
+    benchmark::RegisterBenchmark((name + "/together_beside_qt_one_by_one").c_str(), [files](benchmark::State& state) {
+        together(files());
+        one_by_one(files(), qt_cell);
+        std::vector<double> ours, qt;
+        for (auto _ : state) {
+            evict_caches();
+            ours.push_back(seconds_for([&] { together(files()); }));
+            evict_caches();
+            qt.push_back(seconds_for([&] { one_by_one(files(), qt_cell); }));
+            state.SetIterationTime(ours.back());
+        }
+        state.counters["qt_median_ms"] = 1000 * median(qt);
+        state.counters["together_median_ms"] = 1000 * median(ours);
+        state.counters["together_per_qt"] = median(ours) / median(qt);
+    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+}
+
 // The folder the program starts in, holding the settings of the view it starts in: made the
 // current directory before the program's lists read it.
 struct StartFolder {
@@ -363,6 +390,7 @@ int main(int argc, char** argv)
     register_decoding("page_of_six", mixed_page);
     register_page_beside_slowest_cell("page_of_six", mixed_page);
     register_decoding("forty_icons", forty_icons);
+    register_together_beside_qt("forty_icons", forty_icons);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
