@@ -4,6 +4,7 @@
 // does: the JPEG or PNG stream itself, the 1-, 24- or 32-bit bitmap. Peak memory is the growth of the resident set during
 // one run of a case.
 
+#include <QColorSpace>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -45,6 +46,17 @@ std::string top_down_bitmap(BmpKind kind, int width, int height)
     const auto name = "top_down_" + std::to_string(static_cast<int>(kind)) + "_" + std::to_string(width) + "x" +
                       std::to_string(height) + ".bmp";
     return write_fixture(name, encode::encode_bmp(encode::bmp_test_pattern(kind, width, height), {kind, true}));
+}
+
+// The 24-bit pattern with an embedded colour profile of Adobe RGB's primaries and a plain
+// gamma, converted to sRGB as it is drawn: beside bmp24 of the same size, what the profile
+// costs. Qt's reader does not apply it.
+std::string bitmap_with_profile(int width, int height)
+{
+    const QByteArray profile = QColorSpace(QColorSpace::Primaries::AdobeRgb, 2.2f).iccProfile();
+    const encode::BmpOptions options{BmpKind::bmp24, false, {profile.begin(), profile.end()}};
+    const auto name = "adobe_rgb_" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+    return write_fixture(name, encode::encode_bmp(encode::bmp_test_pattern(BmpKind::bmp24, width, height), options));
 }
 
 // Three displays' versions of one picture; a cell shows the middle one.
@@ -177,6 +189,7 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     QImageReader::setAllocationLimit(0);  // the peer's 128 MB default refuses the 8000 x 6000 case
     register_case("bmp24_4000x3000", [] { return std::vector{bitmap(BmpKind::bmp24, 4000, 3000)}; });
+    register_case("bmp24_4000x3000_adobe_rgb", [] { return one(bitmap_with_profile(4000, 3000)); });
     register_case("bmp8_8000x6000", [] { return std::vector{bitmap(BmpKind::bmp8, 8000, 6000)}; });
     register_case("rle8_2000x2000", [] { return std::vector{bitmap(BmpKind::rle8, 2000, 2000)}; });
     register_case("rle24_2000x2000", [] { return one(bitmap(BmpKind::rle24, 2000, 2000)); },

@@ -3,6 +3,7 @@
 // kind a decoder reads, and the damaged files whose handling is a decision, so that fuzzing
 // starts on every path. The build runs it; the seeds are never edited by hand.
 
+#include <QColorSpace>
 #include <QImage>
 #include <algorithm>
 #include <array>
@@ -151,6 +152,10 @@ void bitmap_seeds(const SeedFolder& bmp)
         bmp.add("icon" + std::to_string(bits) + "_4x4.bmp",
                 behind_file_header(encode_icon_dib(icon_picture(bits, 4), {bits, true})));
     bmp.add("v5_profile_after_rle8_5x4.bmp", v5_profile_after_pixels());
+    // An embedded profile Qt reads, of Adobe RGB's primaries and a plain gamma: converted.
+    const QByteArray adobe = QColorSpace(QColorSpace::Primaries::AdobeRgb, 2.2f).iccProfile();
+    bmp.add("v5_adobe_rgb_profile_9x5.bmp",
+            encode_bmp(bmp_test_pattern(BmpKind::bmp24, 9, 5), {BmpKind::bmp24, false, {adobe.begin(), adobe.end()}}));
     bmp.add("bitmap_array_3.bmp", encode_bitmap_array(std::vector<Encoded>{
         encode_test_bmp("os2", 6, 4), encode_test_bmp("bmp8", 9, 7), encode_test_bmp("rle24", 12, 9)}));
 }

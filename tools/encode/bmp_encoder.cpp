@@ -513,8 +513,15 @@ Encoded encode_bmp(const QImage& image, const BmpOptions& options)
     const bool bottom_up_only = run_coded || form.header_size == core_header_size;
     if (image.isNull() || (bottom_up_only && options.top_down))
         return {};
-    const auto fields = bitmap_fields(image.convertToFormat(QImage::Format_ARGB32), form, options.top_down, false);
-    return fields ? write_bmp(*fields) : Encoded{};
+    auto fields = bitmap_fields(image.convertToFormat(QImage::Format_ARGB32), form, options.top_down, false);
+    if (!fields)
+        return {};
+    if (!options.icc_profile.empty()) {
+        fields->info_header_size = v5_header_size;
+        fields->cs_type = profile_embedded;
+        fields->profile = options.icc_profile;
+    }
+    return write_bmp(*fields);
 }
 
 Encoded encode_icon_dib(const QImage& source, const IconDibOptions& options)

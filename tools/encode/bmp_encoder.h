@@ -53,6 +53,9 @@ std::optional<BmpKind> bmp_kind_named(std::string_view name);
 struct BmpOptions {
     BmpKind kind = BmpKind::bmp24;
     bool top_down = false;
+    // An ICC profile embedded after the pixels (PROFILE_EMBEDDED); the header is then a V5
+    // one. Not for OS/2 kinds.
+    std::vector<std::uint8_t> icc_profile;
 };
 
 // The picture's colours (alpha is not stored; bmp64 and bmppng keep it) in the given kind.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/picture/bmp/colour_profile.h"
 #include "platform/picture/bmp/huffman.h"
 #include "platform/picture/bmp/rle.h"
 #include "platform/picture/decoder/embedded_stream.h"
@@ -360,6 +361,7 @@ struct Layout {
     PaletteTable palette{};
     Masks masks{};
     Input pixels;  // from the pixel data offset to the end of the data
+    Input profile{Bytes{}};  // an embedded colour profile, as long as the header says
     std::size_t stride = 0, row_bytes = 0;
     std::size_t mask_offset = 0, mask_stride = 0, mask_row_bytes = 0;  // an icon's AND mask
 };
@@ -425,6 +427,17 @@ Input pixel_data(const Input& dib, std::size_t offset, const InfoHeader& header)
     return dib.slice(offset);
 }
 
+// bV5ProfileData counts from the start of the info header, the DIB's first byte. A profile
+// the data holds only in part is not read.
+void set_profile(Layout& layout, const Input& dib, const InfoHeader& header)
+{
+    if (header.form->header != BmpHeader::v5 || header.cs_type != profile_embedded || header.profile_size == 0)
+        return;
+    const Input profile = dib.slice(header.profile_data, header.profile_size);
+    if (profile.size() == header.profile_size)
+        layout.profile = profile;
+}
+
 std::optional<std::size_t> padded_row_size(std::size_t width, int bits_per_pixel)
 {
     const auto bits = checked_mul(width, std::size_t(bits_per_pixel));
@@ -485,6 +498,7 @@ std::optional<DecodeFailure> set_pixels_and_palette(Layout& layout, Input dib, c
     if (!offset)
         return offset.failure();
     layout.pixels = pixel_data(dib, *offset, header);
+    set_profile(layout, dib, header);
     if (is_indexed(header.bit_count))
         set_palette(layout, dib, header, *offset, limits);
     return std::nullopt;
@@ -791,15 +805,27 @@ void decode_pixels(Layout& layout, RowSink& sink, bool may_start_at_a_row)
 
 // A decode that looked through every row for alpha reads them again in one pass: bands, each
 // looking again, would read the picture once a band.
-Decoded<BmpInfo> decode(Decoded<Layout> layout, RowSink& sink)
+// The conversion an embedded colour profile asks for, read as the pixels are: a load that
+// reads the headers alone needs none.
+std::optional<QColorTransform> profile_conversion(Layout& layout, const Limits& limits)
+{
+    if (layout.profile.size() == 0 || layout.profile.size() > limits.max_profile_bytes)
+        return std::nullopt;
+    return conversion_to_srgb(layout.profile.read_all());
+}
+
+Decoded<BmpInfo> decode(Decoded<Layout> layout, const Limits& limits, RowSink& sink)
 {
     if (!layout)
         return layout.failure();
     const bool alpha_looked_for = layout->masks[3] != 0;
     if (alpha_looked_for && !alpha_channel_used(*layout))
         layout->masks[3] = 0;
-    sink.begin(layout->info.width, layout->info.height);
-    decode_pixels(*layout, sink, !alpha_looked_for);
+    const auto to_srgb = profile_conversion(*layout, limits);
+    std::optional<SrgbSink> srgb;
+    RowSink& target = to_srgb ? srgb.emplace(sink, *to_srgb) : sink;
+    target.begin(layout->info.width, layout->info.height);
+    decode_pixels(*layout, target, !alpha_looked_for);
     return layout->info;
 }
 
@@ -834,7 +860,7 @@ Decoded<BmpInfo> bmp_read_info(const Input& file, const Limits& limits)
 
 Decoded<BmpInfo> bmp_decode(const Input& file, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_bmp(file, 0, limits), sink);
+    return decode(parse_bmp(file, 0, limits), limits, sink);
 }
 
 Decoded<BmpInfo> bmp_read_info_at(Bytes file, std::size_t at, const Limits& limits)
@@ -844,7 +870,7 @@ Decoded<BmpInfo> bmp_read_info_at(Bytes file, std::size_t at, const Limits& limi
 
 Decoded<BmpInfo> bmp_decode_at(Bytes file, std::size_t at, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_bmp(Input(file), at, limits), sink);
+    return decode(parse_bmp(Input(file), at, limits), limits, sink);
 }
 
 Decoded<BmpInfo> dib_read_info(Bytes dib, const DibOptions& options, const Limits& limits)
@@ -859,7 +885,7 @@ Decoded<BmpInfo> dib_read_info(const Input& dib, const DibOptions& options, cons
 
 Decoded<BmpInfo> dib_decode(Bytes dib, const DibOptions& options, const Limits& limits, RowSink& sink)
 {
-    return decode(parse_dib(Input(dib), std::nullopt, options.icon, limits), sink);
+    return decode(parse_dib(Input(dib), std::nullopt, options.icon, limits), limits, sink);
 }
 
 }  // namespace pixolo::picture

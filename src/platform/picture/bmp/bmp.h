@@ -14,7 +14,11 @@
 //   after them, as other readers do; their writer did not count the masks.
 // - The pixel data ends where a V5 header's colour profile begins, when the profile is stored
 //   after it: a run-length stream without its end, or a bitmap cut short, shows no profile
-//   bytes as pixels. The profile is not applied: pixels are shown as stored.
+//   bytes as pixels.
+// - An embedded profile (PROFILE_EMBEDDED) that Qt's colour spaces read converts the pixels to
+//   sRGB as they are delivered (colour_profile.h). An sRGB profile, a linked one (a file name),
+//   one Qt cannot read, one the data holds only in part or one beyond
+//   Limits::max_profile_bytes leaves them as stored.
 // - The palette is the one the header declares (biClrUsed, or all 2^depth entries), read no
 //   further than Limits::max_palette_entries; indices past it are opaque black. Where the data
 //   holds it whole it is read whole even if the pixel data offset points into it (the pixels

@@ -14,6 +14,7 @@ struct Limits {
     std::size_t max_decoded_bytes = 512u << 20;    // the decoded picture, 4 bytes a pixel
     std::size_t max_file_bytes = 1u << 30;         // a file read whole to be decoded
     std::size_t max_palette_entries = 256;         // a longer palette is read no further
+    std::size_t max_profile_bytes = 4u << 20;      // a larger colour profile is not applied
     std::size_t max_icon_entries = 512;            // entries of one icon directory
     std::size_t max_array_entries = 512;           // bitmaps of one OS/2 bitmap array
     std::size_t max_metafile_objects = 4096;       // the object table of a metafile

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
@@ -482,6 +483,87 @@ TEST(BmpEmbedded, AStreamThatDoesNotDecodeShowsNothing)
     ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
     EXPECT_EQ(decoding.image.size(), QSize(30, 20));
     EXPECT_EQ(decoding.image.pixel(15, 10), transparent);
+}
+
+// --- Embedded colour profiles ----------------------------------------------------------------
+
+// Saturated colours, where a colour space's primaries tell most, and greys, where its tone
+// curve does: four rows of the pattern's width.
+QImage profile_pattern()
+{
+    QImage image = encode::bmp_test_pattern(BmpKind::bmp24, 40, 4);
+    const QRgb saturated[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080, 0xFF202020, 0xFFFFFF00};
+    for (int x = 0; x < image.width(); ++x)
+        image.setPixel(x, 0, saturated[x % 6]);
+    return image;
+}
+
+std::vector<std::uint8_t> icc_profile(const QColorSpace& space)
+{
+    const QByteArray bytes = space.iccProfile();
+    return {bytes.begin(), bytes.end()};
+}
+
+Encoded with_profile(const QImage& image, BmpKind kind, const std::vector<std::uint8_t>& profile)
+{
+    return encode::encode_bmp(image, {kind, false, profile});
+}
+
+// The same bitmap whose header names a profile by its file (PROFILE_LINKED) instead.
+Encoded with_linked_profile(const QImage& image)
+{
+    const std::string name = "C:\\adobe.icc";
+    Encoded file = with_profile(image, BmpKind::bmp24, {name.begin(), name.end()});
+    const std::uint32_t linked = 0x4C494E4B;  // 'LINK'
+    for (std::size_t i = 0; i < 4; ++i)
+        file[14 + 56 + i] = std::uint8_t(linked >> (8 * i));  // bV5CSType
+    return file;
+}
+
+// Adobe RGB's primaries with a plain gamma, as the pictures of a camera set to it: Qt's own
+// conversion of the stored numbers to sRGB is the truth.
+TEST(BmpProfile, AnEmbeddedProfileConvertsThePixelsToSrgb)
+{
+    const QColorSpace adobe(QColorSpace::Primaries::AdobeRgb, 2.2f);
+    for (const BmpKind kind : {BmpKind::bmp24, BmpKind::bmp8}) {
+        const QImage stored = kind == BmpKind::bmp8 ? profile_pattern().convertToFormat(QImage::Format_Indexed8)
+                                                          .convertToFormat(QImage::Format_ARGB32)
+                                                    : profile_pattern();
+        QImage truth = stored;
+        truth.setColorSpace(adobe);
+        truth.convertToColorSpace(QColorSpace::SRgb);
+        const Encoded file = with_profile(stored, kind, icc_profile(adobe));
+        const Decoding decoding = decode(file);
+        ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
+        EXPECT_EQ(mismatch(decoding.image, truth, 1), "") << int(kind);
+        EXPECT_NE(mismatch(decoding.image, stored, 8), "") << "the profile changes saturated colours";
+        // A cell's drawing takes rows as they are stored; it is converted all the same.
+        const QSize small(13, 2);
+        BoxScaleSink sink(small);
+        ASSERT_TRUE(bmp_decode(file, default_limits, sink));
+        EXPECT_EQ(mismatch(sink.take(), box_scaled(decoding.image, small), 1), "") << int(kind);
+    }
+}
+
+TEST(BmpProfile, ProfilesThatChangeNothingOrCannotBeReadLeaveThePixelsAsStored)
+{
+    const QImage stored = profile_pattern();
+    const auto adobe = icc_profile(QColorSpace(QColorSpace::Primaries::AdobeRgb, 2.2f));
+    const Encoded whole = with_profile(stored, BmpKind::bmp24, adobe);
+    const struct {
+        const char* name;
+        Encoded file;
+    } cases[] = {
+        {"an sRGB profile", with_profile(stored, BmpKind::bmp24, icc_profile(QColorSpace(QColorSpace::SRgb)))},
+        {"a linked profile, a file name", with_linked_profile(stored)},
+        {"a profile Qt cannot read", with_profile(stored, BmpKind::bmp24, std::vector<std::uint8_t>(400, 'x'))},
+        {"a profile the file holds only in part", cut(whole, whole.size() - 100)},
+    };
+    for (const auto& c : cases) {
+        const Decoding decoding = decode(c.file);
+        ASSERT_TRUE(decoding.result) << c.name << ": " << failure_of(decoding.result);
+        EXPECT_EQ(mismatch(decoding.image, stored), "") << c.name;
+    }
 }
 
 TEST(BmpEncoder, RefusesWhatItCannotWrite)
