@@ -1,0 +1,58 @@
+// The main window's command keys on real widgets: a key goes to the window before the widget
+// that has the focus, and stays with that widget when its command is disabled. Seven pictures,
+// so 次 has a page to show.
+
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "encode/bmp_encoder.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_desktop.h"
+#include "qt_test_support.h"
+#include "started_program.h"
+
+namespace pixolo::testing {
+namespace {
+
+struct SevenPictures : WorkFolder {
+    SevenPictures()
+    {
+        save("pixolo.ini", QByteArray("PBRUSH\r\nICONEDIT\r\n4000\r\nBMP\r\n2\r\n \r\n"));
+        for (const char* name : {"A.BMP", "B.BMP", "C.BMP", "D.BMP", "E.BMP", "F.BMP", "G.BMP"})
+            save(name, encode::encode_test_bmp("bmp8", 12, 9));
+    }
+};
+
+TEST(MainWindowKeys, PageDownIsTheFocusedListsWhile次IsDisabledAndThenPagesFromAButton)
+{
+    ProgramIn<SevenPictures> started;
+    MainWindow& m = started.program.main;
+    FormWindow& window = *started.desktop.window_of(m.form);
+    auto* file_list = window.findChild<QListView*>(name_of(m.File1));
+    ASSERT_NE(file_list, nullptr);
+    file_list->setFocus();
+    ASSERT_EQ(window.focusWidget(), file_list);
+    file_list->setCurrentIndex(file_list->model()->index(0, 0));
+
+    QTest::keyClick(file_list, Qt::Key_PageDown);  // 次 disabled: the list's own key
+    EXPECT_EQ(started.program.page.next_index, 0);
+    EXPECT_EQ(file_list->currentIndex().row(), 6) << "the list did not page";
+
+    // All Select disables the lists; the focus goes to a button, which has no use for the key.
+    QTest::mouseClick(window.findChild<QPushButton*>(name_of(m.mainok)), Qt::LeftButton);
+    auto* exit_button = window.findChild<QPushButton*>(name_of(m.e_xit));
+    exit_button->setFocus();
+    ASSERT_EQ(window.focusWidget(), exit_button);
+    QTest::keyClick(exit_button, Qt::Key_PageDown);  // 次 enabled: the window's
+    EXPECT_EQ(started.program.page.next_index, 12);
+    EXPECT_EQ(m.Label5[0].Caption(), "G (12×9)");
+    QTest::keyClick(exit_button, Qt::Key_PageUp);
+    EXPECT_EQ(started.program.page.next_index, 6);
+}
+
+}  // namespace
+}  // namespace pixolo::testing
