@@ -1,6 +1,7 @@
 // Each kind of control on its widget: what the program sets shows, and what the user does
 // reaches the model. A small window of our own, on a desktop of its own.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -123,6 +124,21 @@ TEST_F(ControlViews, ComboBoxChoiceRaisesClickAndTheProgramsIndexShows)
     EXPECT_EQ(clicks, 2);
     choice.ListIndex = 2;
     EXPECT_EQ(combo.currentText(), "three");
+}
+
+// Picking the item the box shows is still the user's choice.
+TEST_F(ControlViews, ComboBoxChoiceOfTheShownItemRaisesClick)
+{
+    Control& choice = form["choice"];
+    choice.ListIndex = 1;
+    int clicks = 0;
+    choice.Click = [&] { ++clicks; };
+    QComboBox& combo = child<QComboBox>("choice");
+    combo.showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo.view()->window()));
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(choice.ListIndex(), 1);
 }
 
 // The arrows move the thumb toward the end they point at, whichever of Min and Max is larger.

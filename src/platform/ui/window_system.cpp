@@ -192,7 +192,9 @@ void WindowSystem::choose(Control& control, int item)
     case Kind::dir_list:
         control.Path = control.directory_of(item);
         break;
-    default:  // a combo box raises Click as its index changes
+    default:  // a combo box raises Click as its index changes, and as the user picks the item it shows
+        if (control.ListIndex == item && control.Click)
+            control.Click();
         control.ListIndex = item;
         break;
     }
