@@ -7,6 +7,7 @@
 #include "platform/qt/display.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/identity.h"
+#include "platform/qt/language.h"
 #include "platform/qt/qt_desktop.h"
 #include "program/artwork.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     pixolo::set_identity(PIXOLO_APP_ID, pixolo::application_icons());
+    pixolo::install_qt_translation();
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     pixolo::QtDesktop desktop;

@@ -8,6 +8,7 @@
 
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/language.h"
 #include "started_program.h"
 
 int main(int argc, char* argv[])
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pixolo::install_qt_translation();
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
     const int result = RUN_ALL_TESTS();

@@ -49,6 +49,32 @@ TEST(MessageBox, AnswersAsTheKeyPressedSays)
     }
 }
 
+// Qt's own texts speak the program's language: the standard buttons too.
+TEST(MessageBox, ButtonsSayYesNoAndOkInJapanese)
+{
+    const struct {
+        const char* name;
+        BoxStyle style;
+        QStringList texts;
+    } cases[] = {
+        {"question", BoxStyle::yes_no, {"はい(&Y)", "いいえ(&N)"}},
+        {"notice", BoxStyle::ok, {"OK"}},
+    };
+    QtDesktop desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList texts;
+        BoxAnswerer answerer([&](QMessageBox& box) {
+            for (QAbstractButton* button : box.buttons())
+                texts << button->text();
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        desktop.message_box("本文", c.style, "題");
+        ASSERT_TRUE(answerer.answered());
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 constexpr ControlSpec dialog_controls[] = {
     {"done", Kind::button, 120, 120, 1200, 375, "Done"},
 };
