@@ -2,8 +2,8 @@
 # Makes the Debian package from the build, as `cpack -G DEB` does, and reads it back with
 # dpkg-deb: the installed layout under /usr, the program's version, and dependencies that
 # hold both what dpkg-shlibdeps found in the program's libraries and what the program
-# loads by name, Qt's X11 plugin and the fonts; a compressed manual page, a copyright file and
-# an entry naming /usr/bin/pixolo.
+# loads by name: Qt's X11 and Wayland plugins, its Japanese texts and the fonts; a compressed
+# manual page, a copyright file and an entry naming /usr/bin/pixolo.
 #
 #   package.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
@@ -27,7 +27,7 @@ actual="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 
 [[ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)" == "pixolo $version" ]] ||
     fail "the package is $(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho; do
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-wayland qt6-translations-l10n fonts-ipafont-gothic fonts-ipafont-mincho; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] || fail "the package does not depend on $needed: $depends"
 done
 file "$work/_CPack_Packages"/*/DEB/*/usr/bin/pixolo | grep -q ", stripped" || fail "the program in the package is not stripped"
