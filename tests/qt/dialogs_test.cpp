@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,25 @@ TEST_F(Dialogs, EveryWidgetStandsAtItsTwipsInPixels)
             }
         });
     }
+}
+
+// Each window belongs to the one it was opened over, the browse dialog to the settings
+// dialog and the others to the main window: the desktop keeps it above its owner. The
+// dialogs offer no minimise or maximise button, which would hide a window the owner waits for.
+TEST_F(Dialogs, EachWindowIsOwnedByTheWindowItWasOpenedOver)
+{
+    const Program& p = started->program;
+    for (const Opening& opening : openings) {
+        SCOPED_TRACE(opening.form);
+        const char* owner = opening.settings_button ? "KANKYOU" : "main";
+        while_open(opening, [&](Form&, FormWindow& window) {
+            const FormWindow* expected = started->desktop.window_of(*p.windows.find_open(owner));
+            ASSERT_NE(window.windowHandle(), nullptr);
+            EXPECT_EQ(window.windowHandle()->transientParent(), expected->windowHandle());
+            EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        });
+    }
+    EXPECT_EQ(started->desktop.window_of(p.main.form)->windowHandle()->transientParent(), nullptr);
 }
 
 // Keys as users of today press them, added where the layout is silent: Escape leaves each

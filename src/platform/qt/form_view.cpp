@@ -16,12 +16,13 @@ namespace pixolo {
 
 namespace {
 
-// Every border is fixed: no window of the program can be resized by the user.
-Qt::WindowFlags window_flags(const Form& form)
+// Every border is fixed: no window of the program can be resized by the user. A window
+// with an owner is a dialog, also one without a border: X11 names the owner of dialogs only.
+Qt::WindowFlags window_flags(const Form& form, bool owned)
 {
+    Qt::WindowFlags flags = owned || form.border == Border::fixed_double ? Qt::Dialog : Qt::Window;
     if (form.border == Border::none)
-        return Qt::Window | Qt::FramelessWindowHint;
-    Qt::WindowFlags flags = form.border == Border::fixed_double ? Qt::Dialog : Qt::Window;
+        return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (form.control_box)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -48,8 +49,8 @@ QIcon window_icon(const Picture& own)
 
 }  // namespace
 
-FormView::FormView(Form& form)
-    : form_(form), window_(new FormWindow(form, window_flags(form))), client_(new QWidget)
+FormView::FormView(Form& form, QWidget* owner)
+    : form_(form), window_(new FormWindow(form, window_flags(form, owner != nullptr), owner)), client_(new QWidget)
 {
     window_->setObjectName(to_qstring(form.Name));
     window_->setCentralWidget(client_);

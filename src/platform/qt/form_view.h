@@ -17,7 +17,7 @@ namespace pixolo {
 
 class FormView : public QObject {
 public:
-    explicit FormView(Form& form);
+    FormView(Form& form, QWidget* owner);
     ~FormView() override;
 
     Form& form() const { return form_; }

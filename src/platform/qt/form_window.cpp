@@ -37,7 +37,8 @@ std::optional<Key> command_key(const QKeyEvent& event)
 }  // namespace
 
 // A window with command keys sees every key pressed in it before the focused widget does.
-FormWindow::FormWindow(Form& form, Qt::WindowFlags flags) : QMainWindow(nullptr, flags), form_(&form)
+FormWindow::FormWindow(Form& form, Qt::WindowFlags flags, QWidget* owner)
+    : QMainWindow(owner, flags), form_(&form)
 {
     if (form.KeyDown)
         QCoreApplication::instance()->installEventFilter(this);

@@ -11,7 +11,9 @@ class Form;
 class FormWindow : public QMainWindow {
     Q_OBJECT
 public:
-    FormWindow(Form& form, Qt::WindowFlags flags);
+    // A window with an owner stays above it, and the desktop knows it for the owner's:
+    // WM_TRANSIENT_FOR on X11, the toplevel's parent on Wayland.
+    FormWindow(Form& form, Qt::WindowFlags flags, QWidget* owner);
 
     // The form's Left and Top place the frame's top left corner on the screen; its Width
     // and Height are the window's size inside the frame, menu bar included.

@@ -22,6 +22,7 @@
 #include "platform/qt/form_view.h"
 #include "platform/qt/text.h"
 #include "platform/system/drives.h"
+#include "platform/ui/window_system.h"
 
 namespace pixolo {
 
@@ -109,7 +110,12 @@ FormWindow* QtDesktop::window_of(const Form& form) const
 
 // --- the binding ---
 
-void QtDesktop::window_loaded(Form& form) { views_.push_back(std::make_unique<FormView>(form)); }
+// A modal window is opened over the window on top, which owns it from then on.
+void QtDesktop::window_loaded(Form& form)
+{
+    QWidget* owner = form.windows.is_modal(form) ? window_on_top() : nullptr;
+    views_.push_back(std::make_unique<FormView>(form, owner));
+}
 
 void QtDesktop::window_shown(Form& form)
 {
@@ -165,8 +171,8 @@ void QtDesktop::leave_if_ended() const
 
 // --- services ---
 
-// A box stands over the window on top; one not on the screen yet would place it nowhere.
-QWidget* QtDesktop::box_parent() const
+// What a box or a modal window stands over; one not on the screen yet would place it nowhere.
+QWidget* QtDesktop::window_on_top() const
 {
     for (auto it = views_.rbegin(); it != views_.rend(); ++it)
         if ((*it)->window().isVisible())
@@ -180,7 +186,7 @@ Answer QtDesktop::message_box(std::string_view text, BoxStyle style, std::string
     // On the heap: a timer may unload the parent while the box waits, and the box goes with it.
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, to_qstring(title), to_qstring(text),
                                                 question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                                                box_parent());
+                                                window_on_top());
     box->setTextFormat(Qt::PlainText);
     if (question)
         box->setDefaultButton(QMessageBox::Yes);

@@ -42,7 +42,7 @@ public:
 
 private:
     FormView* view_of(const Form& form) const;
-    QWidget* box_parent() const;
+    QWidget* window_on_top() const;
     void leave_if_ended() const;
 
     std::vector<std::unique_ptr<FormView>> views_;  // in the order the forms were loaded
