@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,24 @@ TEST_F(ControlViews, TimerTicksWhileEnabledWithAnInterval)
     ticker.Enabled = true;
     ticker.Interval = 0;
     EXPECT_FALSE(timer.isActive());
+}
+
+// A timer set while its window loads counts from when the window is first on the screen,
+// as a splash's seconds are the seconds it is seen.
+TEST(Timer, CountsFromTheWindowsFirstFrame)
+{
+    QtDesktop desktop;
+    WindowSystem windows{desktop};
+    Form form{windows, test_window};
+    form.Load = [&] { form["ticker"].Interval = 2000; };
+    windows.show(form);
+    QMainWindow* window = desktop.window_of(form);
+    const auto* timer = window->findChild<QTimer*>("ticker");
+    ASSERT_FALSE(window->windowHandle()->isExposed());
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(timer->isActive());
+    windows.unload(form);
 }
 
 TEST_F(ControlViews, UnloadTakesTheWidgetsAway)

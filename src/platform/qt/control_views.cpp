@@ -315,29 +315,38 @@ private:
 
 class TimerView : public ControlView {
 public:
-    TimerView(Control& control, const ViewSite& site) : control_(control), timer_(new QTimer(&site.window))
+    TimerView(Control& control, const ViewSite& site)
+        : control_(control), window_(site.window), timer_(new QTimer(&site.window))
     {
         timer_->setObjectName(to_qstring(control.display_name()));
         // A coarse timer may fire 5% early; the splash and the slide show keep real time.
         timer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer_, &QTimer::timeout, &site.link,
                          [&control] { give([&] { windows_of(control).tick(control); }); });
+        QObject::connect(&window_, &FormWindow::first_on_screen, &site.link, [this] { restart(); });
     }
     ~TimerView() override { timer_->stop(); }
 
     // Setting either property starts the count again.
     void mirror(Prop prop) override
     {
-        if (prop != Prop::Enabled && prop != Prop::Interval)
-            return;
-        if (control_.Enabled && control_.Interval > 0)
+        if (prop == Prop::Enabled || prop == Prop::Interval)
+            restart();
+    }
+
+private:
+    // A window's time runs from when it can first be seen: a splash set to two seconds
+    // stands two seconds on the screen, however long the compositor took to show it.
+    void restart()
+    {
+        if (control_.Enabled && control_.Interval > 0 && window_.on_screen())
             timer_->start(control_.Interval);
         else
             timer_->stop();
     }
 
-private:
     const Control& control_;
+    const FormWindow& window_;
     QTimer* const timer_;
 };
 

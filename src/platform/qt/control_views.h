@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include "platform/qt/form_window.h"
 #include "platform/ui/control.h"
 
 namespace pixolo {
@@ -25,7 +26,7 @@ public:
 // Where a new view goes.
 struct ViewSite {
     QObject& link;           // every connection to the model dies with it, at the unload
-    QMainWindow& window;     // owns timers and the menu bar
+    FormWindow& window;      // owns timers and the menu bar
     QWidget& container;      // the client area, or the widget of the containing control
     QMenu* menu;             // the drop-down of the parent menu; none for the menu bar's own rows
 };

@@ -111,7 +111,7 @@ void FormView::show()
         window_->setWindowModality(Qt::ApplicationModal);
     if (covers_the_screen())
         window_->setWindowState(Qt::WindowFullScreen);
-    window_->show();
+    window_->show_and_watch();
     window_->activateWindow();
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "platform/qt/input.h"
 #include "platform/ui/window_system.h"
@@ -67,6 +68,24 @@ void FormWindow::place(const QRect& frame_position_inner_size)
 {
     setFixedSize(frame_position_inner_size.size());
     move(frame_position_inner_size.topLeft());
+}
+
+// The window's first expose is answered at once with its first frame.
+void FormWindow::show_and_watch()
+{
+    create();
+    windowHandle()->installEventFilter(this);
+    show();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!on_screen_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        on_screen_ = true;
+        windowHandle()->removeEventFilter(this);
+        emit first_on_screen();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The model decides whether a window closes, whoever asks: the title bar's close button,

@@ -21,6 +21,14 @@ public:
     // The form is unloaded: from now on a close command is nobody's business.
     void detach() { form_ = nullptr; }
 
+    // Shows the window; `on_screen` tells when the compositor or the X server first lets it
+    // be seen, which may be long after: a compositor maps a window when it has placed it.
+    void show_and_watch();
+    bool on_screen() const { return on_screen_; }
+
+signals:
+    void first_on_screen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -28,6 +36,7 @@ protected:
 
 private:
     Form* form_;
+    bool on_screen_ = false;
 };
 
 }  // namespace pixolo
