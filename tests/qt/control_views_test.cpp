@@ -288,7 +288,7 @@ TEST(Timer, CountsFromTheWindowsFirstFrame)
     ASSERT_FALSE(window->windowHandle()->isExposed());
     EXPECT_FALSE(timer->isActive());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }));
     windows.unload(form);
 }
 

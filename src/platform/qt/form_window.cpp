@@ -70,7 +70,6 @@ void FormWindow::place(const QRect& frame_position_inner_size)
     move(frame_position_inner_size.topLeft());
 }
 
-// The window's first expose is answered at once with its first frame.
 void FormWindow::show_and_watch()
 {
     create();
@@ -80,10 +79,17 @@ void FormWindow::show_and_watch()
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!on_screen_ && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        on_screen_ = true;
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
-        emit first_on_screen();
+        // Qt answers the expose at once with the window's first frame; once that has gone
+        // out, the window is on the screen.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                on_screen_ = true;
+                emit first_on_screen();
+            },
+            Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -21,8 +21,9 @@ public:
     // The form is unloaded: from now on a close command is nobody's business.
     void detach() { form_ = nullptr; }
 
-    // Shows the window; `on_screen` tells when the compositor or the X server first lets it
-    // be seen, which may be long after: a compositor maps a window when it has placed it.
+    // Shows the window; `on_screen` tells when its first frame has gone to the compositor or
+    // the X server, which may be a while after: a compositor maps a window when it has
+    // placed it, and only then is the frame drawn.
     void show_and_watch();
     bool on_screen() const { return on_screen_; }
 
