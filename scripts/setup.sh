@@ -14,10 +14,12 @@ packages=(
     desktop-file-utils appstream xdg-utils libglib2.0-bin gtk-update-icon-cache man-db dpkg-dev file
 )
 # clang, for the fuzz targets only, is installed by fuzz/run.sh when it is first run.
-# The desktop the end-to-end tests run the program on: a window manager, and a clipboard
-# manager on a message bus of its own; the tests watch the screen being drawn on through
-# libXdamage. Their recommendations would bring a colour daemon and more that no test needs.
-desktop_packages=(openbox xfce4-settings dbus-daemon python3 libxdamage1)
+# The desktops the end-to-end tests run the program on: a window manager, and a clipboard
+# manager on a message bus of its own, with libXdamage, through which the tests watch the
+# screen being drawn on; and a Wayland compositor with a screenshot tool, the clipboard's
+# command-line tools and a virtual keyboard. Their recommendations would bring a colour
+# daemon and more that no test needs.
+desktop_packages=(openbox xfce4-settings dbus-daemon python3 libxdamage1 sway grim wl-clipboard wtype)
 
 source "$root/scripts/packages.sh"
 install_missing "${packages[@]}"
