@@ -1,6 +1,8 @@
 #include "platform/qt/form_window.h"
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -34,6 +36,29 @@ std::optional<Key> command_key(const QKeyEvent& event)
         return std::nullopt;
     }
 }
+
+// Calls `then` once the window's first frame has gone out: Qt answers the window's first
+// expose at once with that frame, so the call waits for the expose to be done with.
+class FirstFrame : public QObject {
+public:
+    FirstFrame(QWindow& window, std::function<void()> then) : QObject(&window), then_(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto& window = static_cast<QWindow&>(*watched);
+        if (event->type() == QEvent::Expose && window.isExposed()) {
+            window.removeEventFilter(this);
+            QMetaObject::invokeMethod(this, then_, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 }  // namespace
 
@@ -73,25 +98,11 @@ void FormWindow::place(const QRect& frame_position_inner_size)
 void FormWindow::show_and_watch()
 {
     create();
-    windowHandle()->installEventFilter(this);
+    new FirstFrame(*windowHandle(), [this] {
+        on_screen_ = true;
+        emit first_on_screen();
+    });
     show();
-}
-
-bool FormWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        // Qt answers the expose at once with the window's first frame; once that has gone
-        // out, the window is on the screen.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                on_screen_ = true;
-                emit first_on_screen();
-            },
-            Qt::QueuedConnection);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // The model decides whether a window closes, whoever asks: the title bar's close button,
