@@ -36,7 +36,9 @@ menu() {
 open_move_copy() { menu 0 Down Down Return; }
 open_slide_show() { menu 2 Down Return; }
 open_settings() { menu 2 Down Up Return; }
-open_about() { menu 3 Return; }
+# " About" is a command on the bar itself, which Space gives; Return there is the main
+# window's key for the selected cell.
+open_about() { menu 3 space; }
 
 owner_of() { xprop -id "$1" WM_TRANSIENT_FOR | awk '/window id/ { print $NF }'; }
 hex() { printf '0x%x' "$1"; }

@@ -174,8 +174,7 @@ read -r _ _ _ first end < <(toplevel Form1)
 splash_time="$(awk -v first="$first" -v end="$end" 'BEGIN { printf "%.1f", end - first }')"
 awk -v time="$splash_time" 'BEGIN { exit !(time >= 2000) }' || fail "the splash stood $splash_time ms from its first frame"
 
-open_about() { menu 3 Return; }
-open_about
+menu 3 space  # " About", a command on the bar itself
 check_owned ABOUT "$main" windowed about
 close_with_escape ABOUT
 
