@@ -6,7 +6,7 @@
 # opened over another names that window's toplevel as its parent (the browse dialog the
 # settings dialog's, the others the main window's), the slide show asks for full screen,
 # and the splash stands two seconds from its first frame. A picture copied to the
-# clipboard is read back by wl-paste.
+# clipboard is read back by wl-paste, and the exit question ends the program.
 #
 #   wayland.sh PIXOLO SAMPLES_TOOL [SHOTS]
 # Each window is kept over the main window as SHOTS/e2e-wayland-FORM.png, SHOTS the current
@@ -202,5 +202,14 @@ eventually offered || fail "the clipboard offers no PNG: $(run wl-paste --list-t
 run wl-paste --type image/png >"$work/pasted.png" || fail "wl-paste read nothing"
 pasted="$(identify -format '%m %wx%h' "$work/pasted.png")" original="$(identify -format '%wx%h' "$folder/MANDEL.BMP")"
 [[ "$pasted" == "PNG $original" ]] || fail "the clipboard held $pasted, not MANDEL.BMP's $original"
+
+# " Exit", the last item of " File ", asks first, over the main window; Yes ends the program.
+menu 0 Down Up Return
+check_owned "確認" "$main" windowed exit-question
+keys Return
+status=0
+wait "$program" || status=$?
+program=""
+((status == 0)) || fail "the program ended with status $status"
 
 echo "e2e/wayland: every window owned by the one it was opened over, the splash ${splash_time} ms, the picture pasted back"
