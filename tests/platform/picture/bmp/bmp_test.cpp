@@ -485,6 +485,23 @@ TEST(BmpEmbedded, AStreamThatDoesNotDecodeShowsNothing)
     EXPECT_EQ(decoding.image.pixel(15, 10), transparent);
 }
 
+// A 40-byte header with BI_BITFIELDS whose pixel data offset points at its masks, read after
+// them as other readers do: Qt's reader, a second opinion, agrees. (Where the offset points
+// into the palette, Qt reads the pixels after the whole palette instead; that file is not
+// one it agrees on.)
+TEST(BmpQtAgreement, AnOffsetAtTheMasksOfA40ByteHeaderReadsThePixelsAfterThem)
+{
+    BmpFields fields = bit_fields(32, {0xFF0000, 0xFF00, 0xFF, 0}, {1, 2, 3, 0, 4, 5, 6, 0, 0xFF, 0x80, 0x10, 0});
+    fields.width = 3;
+    fields.pixel_data_offset = 14 + 40;
+    const Encoded file = encode::write_bmp(fields);
+    const QImage qt = QImage::fromData(file.data(), int(file.size()), "BMP");
+    ASSERT_FALSE(qt.isNull());
+    const Decoding decoding = decode(file);
+    ASSERT_TRUE(decoding.result) << failure_of(decoding.result);
+    EXPECT_EQ(mismatch(decoding.image, qt), "");
+}
+
 // --- Embedded colour profiles ----------------------------------------------------------------
 
 // Saturated colours, where a colour space's primaries tell most, and greys, where its tone
