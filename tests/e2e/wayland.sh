@@ -99,13 +99,14 @@ menu() {
 
 # What the log says of the newest toplevel titled TITLE: "ID PARENT SIZE FIRST END", its
 # object, its parent's object or "none", "fullscreen" or "windowed", and the milliseconds
-# of the log at its first frame and at its end, "-" for none yet. The client reuses the
+# of the log at its first frame and at its end, "-" for none yet (the log pads them with
+# blanks on the left, to seven digits before the point). The client reuses the
 # numbers of objects it has destroyed: each toplevel is known by the count of those made
 # before it.
 toplevel() {
     awk -v title="$1" '
         function id_in(text) { sub(/.*@/, "", text); return text }
-        function ms() { return substr($1, 2, length($1) - 2) }
+        function ms(  time) { time = $0; sub(/^\[ */, "", time); sub(/\].*/, "", time); return time }
         match($0, /get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+/) {
             split(substr($0, RSTART, RLENGTH), ids, "[@,]"); surface_of[ids[2]] = ids[4]
         }
