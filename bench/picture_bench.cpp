@@ -190,6 +190,10 @@ int main(int argc, char** argv)
     QImageReader::setAllocationLimit(0);  // the peer's 128 MB default refuses the 8000 x 6000 case
     register_case("bmp24_4000x3000", [] { return std::vector{bitmap(BmpKind::bmp24, 4000, 3000)}; });
     register_case("bmp24_4000x3000_adobe_rgb", [] { return one(bitmap_with_profile(4000, 3000)); });
+    register_case("bmp24_4000x3000_1024x768", [] { return one(bitmap(BmpKind::bmp24, 4000, 3000)); }, {},
+                  ours_on_screen);
+    register_case("bmp24_4000x3000_adobe_rgb_1024x768", [] { return one(bitmap_with_profile(4000, 3000)); }, {},
+                  ours_on_screen);
     register_case("bmp8_8000x6000", [] { return std::vector{bitmap(BmpKind::bmp8, 8000, 6000)}; });
     register_case("rle8_2000x2000", [] { return std::vector{bitmap(BmpKind::rle8, 2000, 2000)}; });
     register_case("rle24_2000x2000", [] { return one(bitmap(BmpKind::rle24, 2000, 2000)); },

@@ -156,6 +156,9 @@ TEST(WmfParse, APlainFileIsSizedByItsWindowElseByItsDrawing)
              w.text(100, 100, QStringLiteral("写真"), SHIFTJIS_CHARSET);
          },
          {60, 76, 40, 24}, pixels},
+        {"an ETO_OPAQUE fill without text, its rectangle",
+         [](WmfWriter& w) { w.record(META_EXTTEXTOUT, {50, 50, 0, ETO_OPAQUE, 40, 30, 160, 130}); }, {40, 30, 120, 100},
+         pixels},
         {"text's cells by its own advances",
          [&](WmfWriter& w) { font(w, TA_TOP); w.text(0, 0, QStringLiteral("ab"), 0, {30, 50}); }, {0, 0, 80, 24}, pixels},
         {"the drawing under a window origin",
