@@ -157,7 +157,7 @@ std::optional<Decoded<Outline>> read_outline(const Head& head, const Limits& lim
     if (head.whole())
         return std::nullopt;
     InputFile file{head.descriptor()};
-    auto outline = outline_of(head.input(file), limits);
+    auto outline = outline_of(head.input(file).sparing(), limits);
     if (outline && *outline && (file.fell_short || !head.unchanged()))
         return refused("file_changed_while_read");
     return outline;

@@ -11,6 +11,7 @@ namespace {
 // Rows enough to make each system call worth its cost, few enough that the buffer and a
 // decoder's work stay within one core's cache while six decode side by side.
 constexpr std::size_t block_bytes = 128 << 10;
+constexpr std::size_t page_bytes = 4 << 10;
 
 }  // namespace
 
@@ -32,6 +33,13 @@ Input Input::slice(std::size_t offset, std::size_t count) const
     return part;
 }
 
+Input Input::sparing() const
+{
+    Input sparing = *this;
+    sparing.sparing_ = true;
+    return sparing;
+}
+
 Bytes Input::read(std::size_t offset, std::size_t count)
 {
     offset = std::min(offset, size_);
@@ -47,7 +55,7 @@ Bytes Input::read(std::size_t offset, std::size_t count)
 
 Bytes Input::read_from_file(std::size_t offset, std::size_t count)
 {
-    const std::size_t wanted = std::min(std::max(count, block_bytes), size_ - offset);
+    const std::size_t wanted = std::min(std::max(count, sparing_ ? page_bytes : block_bytes), size_ - offset);
     buffer_.resize(wanted);
     buffer_at_ = offset;
     const auto got = read_at(file_->descriptor, buffer_.data(), wanted, origin_ + offset);

@@ -31,6 +31,9 @@ public:
 
     // The bytes from `offset` on, at most `count` of them, as an input of their own.
     Input slice(std::size_t offset, std::size_t count = SIZE_MAX) const;
+    // The same input reading from its file no more than each read asks for, a page at least:
+    // for headers that lie here and there in a file, of which a load reads nothing else.
+    Input sparing() const;
 
     // Up to `count` bytes at `offset`, fewer where the input ends. What an earlier read gave
     // stays valid until the next read of this input; a copy of the input reads on its own.
@@ -46,6 +49,7 @@ private:
     Bytes head_;  // the first bytes, held by whoever made the input
     std::vector<std::uint8_t> buffer_;
     std::size_t buffer_at_ = 0;  // the offset of the buffer's first byte
+    bool sparing_ = false;       // reads a page at least from the file, not a block
 };
 
 }  // namespace pixolo::picture
