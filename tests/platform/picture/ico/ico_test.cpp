@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <gtest/gtest.h>
 
+#include "encode/bmp_encoder.h"
 #include "encode/ico_encoder.h"
 #include "platform/picture/pixels/image_sink.h"
 
@@ -246,6 +248,78 @@ TEST(IcoDecode, PngEntriesDecodeNoMoreThanTheLimitsBetweenThem)
     ASSERT_TRUE(decoded) << decoded.failure().reason;
     EXPECT_EQ(decoded->width, 16) << "the bitmap entry after them";
     EXPECT_TRUE(ico_decode(one_png, two_entries, sink));
+}
+
+void put_be32(encode::Encoded& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(value >> shift));
+}
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc >> 1 ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A chunk: its length, its type and data, their checksum.
+void put_chunk(encode::Encoded& png, encode::Encoded type_and_data)
+{
+    put_be32(png, std::uint32_t(type_and_data.size() - 4));
+    png.insert(png.end(), type_and_data.begin(), type_and_data.end());
+    put_be32(png, crc32(type_and_data));
+}
+
+// A PNG stream of 8-bit RGBA at that size whose IDAT chunk is empty: its header reads, its
+// pixels do not.
+encode::Encoded png_without_pixels(std::uint32_t width, std::uint32_t height)
+{
+    encode::Encoded png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    encode::Encoded header = {'I', 'H', 'D', 'R'};
+    put_be32(header, width);
+    put_be32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    put_chunk(png, header);
+    put_chunk(png, {'I', 'D', 'A', 'T'});
+    put_chunk(png, {'I', 'E', 'N', 'D'});
+    return png;
+}
+
+// An icon directory over these images, in order.
+encode::Encoded icon_of(const std::vector<encode::Encoded>& images)
+{
+    encode::Encoded icon = {0, 0, 1, 0, std::uint8_t(images.size()), 0};
+    std::uint32_t offset = std::uint32_t(6 + 16 * images.size());
+    for (const auto& image : images) {
+        icon.insert(icon.end(), {0, 0, 0, 0, 1, 0, 32, 0});
+        const auto size = le32(std::uint32_t(image.size())), at = le32(offset);
+        icon.insert(icon.end(), size.begin(), size.end());
+        icon.insert(icon.end(), at.begin(), at.end());
+        offset += std::uint32_t(image.size());
+    }
+    for (const auto& image : images)
+        icon.insert(icon.end(), image.begin(), image.end());
+    return icon;
+}
+
+// 8000 x 8000 is within the limits but beyond what Qt's PNG reader allocates: as the same
+// stream in a bitmap, the entry is too large, and the next best is shown.
+TEST(IcoDecode, APngEntryBeyondWhatQtsReaderAllocatesIsPassedOver)
+{
+    const encode::Encoded huge = png_without_pixels(8000, 8000);
+    const QImage next = fixture(16, 16);
+    ImageSink sink;
+    const auto decoded = ico_decode(icon_of({huge, encode::encode_icon_dib(next, {32, true})}), default_limits, sink);
+    ASSERT_TRUE(decoded) << decoded.failure().reason;
+    expect_same_icon(next, sink.take(), "the bitmap after it");
+    const auto alone = ico_decode(icon_of({huge}), default_limits, sink);
+    ASSERT_FALSE(alone);
+    EXPECT_TRUE(alone.failure().beyond_limits) << std::string(alone.failure().reason);
 }
 
 TEST(IcoDecode, EveryTruncationIsHandled)
