@@ -29,6 +29,7 @@ start_window_manager
 menu() {
     local rights="$1"
     shift
+    eventually active "$main" || fail "the main window is not active"
     xdotool key alt
     for _ in $(seq "$rights"); do xdotool key Right; done
     xdotool key "$@"
@@ -40,6 +41,8 @@ open_settings() { menu 2 Down Up Return; }
 # window's key for the selected cell.
 open_about() { menu 3 space; }
 
+# Keys go to the active window: a window just shown may not be active yet.
+active() { [[ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }')" == "$(hex "$1")" ]]; }
 owner_of() { xprop -id "$1" WM_TRANSIENT_FOR | awk '/window id/ { print $NF }'; }
 hex() { printf '0x%x' "$1"; }
 first_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE | awk -F'= ' '{ split($2, types, ", "); print types[1] }'; }
@@ -61,15 +64,18 @@ check_owned() {
     window="$(visible_window "$title")"
     [[ "$(owner_of "$window")" == "$(hex "$owner")" ]] ||
         fail "$title is transient for $(owner_of "$window"), not for $(hex "$owner")"
+    eventually active "$window" || fail "$title is not active"
     type="$(first_type "$window")"
     [[ "$type" == _NET_WM_WINDOW_TYPE_DIALOG ]] || fail "$title is a $type, not a dialog"
     [[ "$(allowed "$window")" != *MAXIMIZE* ]] ||
         fail "$title may be maximised: $(allowed "$window")"
     echo "$window"
 }
+# Escape on window TITLE; OWNER, the main window unless given, is active again.
 close_with_escape() {
     xdotool key Escape
     eventually gone "$1" || fail "$1 stayed open after Escape"
+    eventually active "${2:-$main}" || fail "the window $1 was opened over is not active again"
 }
 
 cd "$folder"
@@ -98,7 +104,7 @@ settings="$(check_owned "環境設定" "$main")"
 # " 参照 " beside the picture program is the fourth in the dialog's focus order.
 xdotool key Tab Tab Tab space
 check_owned "参照" "$settings" >/dev/null
-close_with_escape "参照"
+close_with_escape "参照" "$settings"
 
 # The main window's title bar takes the click; the dialog stays on top.
 read -r x y _ _ < <(placement "$main")

@@ -91,16 +91,18 @@ keys() {
 menu() {
     local rights="$1" steps=()
     shift
+    eventually focused "$main_title" || fail "the main window does not have the keyboard"
     for _ in $(seq "$rights"); do steps+=(Right); done
     keys Alt_L "${steps[@]}" "$@"
 }
 
 # --- what the program said to the compositor ---
 
-# What the log says of the newest toplevel titled TITLE: "ID PARENT SIZE FIRST END", its
-# object, its parent's object or "none", "fullscreen" or "windowed", and the milliseconds
-# of the log at its first frame and at its end, "-" for none yet (the log pads them with
-# blanks on the left, to seven digits before the point). The client reuses the
+# What the log says of the newest toplevel titled TITLE: "ID PARENT SIZE FIRST END KEYS",
+# its object, its parent's object or "none", "fullscreen" or "windowed", the milliseconds of
+# the log at its first frame and at its end, "-" for none yet (the log pads them with blanks
+# on the left, to seven digits before the point), and whether the keyboard is "focused" on
+# it or "elsewhere". The client reuses the
 # numbers of objects it has destroyed: each toplevel is known by the count of those made
 # before it.
 toplevel() {
@@ -119,6 +121,10 @@ toplevel() {
             surface = substr($0, RSTART + 14); sub(/\..*/, "", surface); t = framed_by[surface]
             if (t != "" && first[t] == "-") first[t] = ms()
         }
+        match($0, /wl_keyboard@[0-9]+\.enter\([0-9]+, wl_surface@[0-9]+/) {
+            focus = framed_by[id_in(substr($0, RSTART, RLENGTH))]
+        }
+        $0 ~ /wl_keyboard@[0-9]+\.leave\(/ { focus = "" }
         match($0, /-> xdg_toplevel@[0-9]+\./) {
             t = made_as[substr($0, RSTART + 16, RLENGTH - 17)]
             if (match($0, /set_parent\(xdg_toplevel@[0-9]+/)) parent[t] = id_in(substr($0, RSTART, RLENGTH))
@@ -126,17 +132,25 @@ toplevel() {
             if ($0 ~ /\.destroy\(\)/) end[t] = ms()
             if (index($0, ".set_title(\"" title "\")")) found = t
         }
-        END { if (found != "") print object[found], parent[found], size[found], first[found], end[found] }' "$protocol"
+        END {
+            if (found != "")
+                print object[found], parent[found], size[found], first[found], end[found], found == focus ? "focused" : "elsewhere"
+        }' "$protocol"
 }
 app_ids() { grep -o 'set_app_id("[^"]*")' "$protocol" | sort -u; }
 
 drawn() {
     local first end
-    read -r _ _ _ first end < <(toplevel "$1") && [[ "$first" != - && "$end" == - ]]
+    read -r _ _ _ first end _ < <(toplevel "$1") && [[ "$first" != - && "$end" == - ]]
 }
 closed() {
     local end
-    ! read -r _ _ _ _ end < <(toplevel "$1") || [[ "$end" != - ]]
+    ! read -r _ _ _ _ end _ < <(toplevel "$1") || [[ "$end" != - ]]
+}
+# Keys go to the window the keyboard is on: a window just drawn may not have it yet.
+focused() {
+    local keys
+    read -r _ _ _ _ _ keys < <(toplevel "$1") && [[ "$keys" == focused ]]
 }
 
 # Whether the window titled TITLE stands over OWNER's toplevel, full screen or windowed;
@@ -152,11 +166,14 @@ owned() {
 check_owned() {
     local title="$1" owner="$2" state="$3" form="$4"
     eventually drawn "$title" || fail "$title did not open"
+    eventually focused "$title" || fail "$title did not get the keyboard"
     eventually owned "$title" "$owner" "$state" "$form" || fail "$seen, expected parent $owner, $state"
 }
+# Escape on window TITLE; the keyboard goes back to OWNER, the main window unless given.
 close_with_escape() {
     keys Escape
     eventually closed "$1" || fail "$1 stayed open after Escape"
+    eventually focused "${2:-$main_title}" || fail "${2:-$main_title} did not get the keyboard back"
 }
 
 # --- the session ---
@@ -166,7 +183,8 @@ cd "$folder"
 # A picture named on the command line comes up selected, ready to be copied.
 "${as_user[@]}" env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$work/bin/pixolo" "$folder/MANDEL.BMP" 2>"$protocol" &
 program=$!
-main_up() { drawn "Pixolo (画像)" && closed Form1 && read -r main _ < <(toplevel "Pixolo (画像)"); }
+readonly main_title="Pixolo (画像)"
+main_up() { drawn "$main_title" && closed Form1 && focused "$main_title" && read -r main _ < <(toplevel "$main_title"); }
 main=""
 eventually main_up || fail "no main window after the splash"
 
@@ -193,7 +211,7 @@ read -r settings _ < <(toplevel "環境設定")
 # " 参照 " beside the picture program is the fourth in the dialog's focus order.
 keys Tab Tab Tab space
 check_owned "参照" "$settings" windowed browse
-close_with_escape "参照"
+close_with_escape "参照" "環境設定"
 close_with_escape "環境設定"
 
 # " ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ ", the first item of " File ".
