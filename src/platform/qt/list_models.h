@@ -1,6 +1,6 @@
 #pragma once
-// The items of list controls as Qt item models. They read the control's own item vector
-// in place: a file list of 100,000 names costs no copy and no widget per name.
+// The items of list controls as Qt item models. They read the control's own list of names
+// in place: a file list of a million names costs no copy and no widget per name.
 
 #include <QAbstractListModel>
 #include <QIcon>

@@ -5,6 +5,7 @@
 // order alone.
 
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>

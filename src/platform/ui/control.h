@@ -115,7 +115,8 @@ public:
 
     Event Click, DblClick, Change, Timer;
 
-    // The items of a list, combo box, drive, directory or file list.
+    // The items of a list, combo box, drive, directory or file list, kept compactly (a
+    // folder's million names are its bytes and a few more); List gives a copy of one.
     int ListCount() const { return static_cast<int>(items_.size()); }
     std::string List(int i) const;
     const system::NameList& items() const { return items_; }
