@@ -18,18 +18,26 @@ namespace pixolo::picture {
 std::optional<QColorTransform> conversion_to_srgb(Bytes icc_profile);
 
 // Hands each row, converted, to the sink it wraps, which sees the picture as if it were sRGB.
+// Rows of palette indices keep their form: the palette, the same for every row, is converted
+// once instead.
 class SrgbSink : public RowSink {
 public:
     SrgbSink(RowSink& sink, QColorTransform to_srgb) : sink_(sink), to_srgb_(std::move(to_srgb)) {}
 
     void begin(int width, int height) override;
     void row(int y, const Argb* pixels) override;
+    void bgr24_row(int y, Bytes triplets) override;
+    void indexed8_row(int y, Bytes indices, const PaletteTable& palette) override;
     RowBand rows_wanted() override { return sink_.rows_wanted(); }
 
 private:
+    // Converts `converted_` in place; `opaque` rows are converted as such, which is quicker.
+    void convert(bool opaque);
+
     RowSink& sink_;
     QColorTransform to_srgb_;
     std::vector<Argb> converted_;
+    std::optional<PaletteTable> converted_palette_;
 };
 
 }  // namespace pixolo::picture
