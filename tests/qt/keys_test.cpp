@@ -2,9 +2,13 @@
 // that has the focus, and stays with that widget when its command is disabled. Seven pictures,
 // so 次 has a page to show.
 
+#include <QApplication>
 #include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,41 @@ TEST(MainWindowKeys, PageDownIsTheFocusedListsWhile次IsDisabledAndThenPagesFrom
     EXPECT_EQ(m.Label5[0].Caption(), "G (12×9)");
     QTest::keyClick(exit_button, Qt::Key_PageUp);
     EXPECT_EQ(started.program.page.next_index, 6);
+}
+
+// Alt gives the menu bar the keyboard, and there Return gives the highlighted command, as on
+// any menu bar; it is not the selected cell's key.
+TEST(MainWindowKeys, ReturnOnTheMenuBarGivesItsCommandWhileACellIsSelected)
+{
+    ProgramIn<SevenPictures> started;
+    MainWindow& m = started.program.main;
+    FormWindow& window = *started.desktop.window_of(m.form);
+    QTest::mouseClick(window.findChild<QPushButton*>(name_of(m.mainok)), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QWidget*>(name_of(m.Image3[0])), Qt::LeftButton);
+    ASSERT_EQ(started.program.page.selected_cell, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Alt);
+    auto* menu_bar = window.findChild<QMenuBar*>();
+    ASSERT_EQ(window.focusWidget(), menu_bar) << "Alt did not give the menu bar the keyboard";
+    while (menu_bar->activeAction() && menu_bar->activeAction()->objectName() != name_of(m.About))
+        QTest::keyClick(menu_bar, Qt::Key_Right);
+
+    // Whatever opens is looked at and closed from its own event loop.
+    bool about_opened = false, box_opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Form* about = started.program.windows.find_open("ABOUTFORM")) {
+            about_opened = true;
+            QTest::keyClick(started.desktop.window_of(*about), Qt::Key_Escape);
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box_opened = true;
+            box->buttons().front()->click();
+        }
+    });
+    watch.start(10);
+    QTest::keyClick(menu_bar, Qt::Key_Return);
+    EXPECT_TRUE(about_opened);
+    EXPECT_FALSE(box_opened) << "Return opened the selected cell's file";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWindow>
 
 #include "platform/qt/input.h"
@@ -80,6 +81,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !form_)
         return false;
     if (watched != (focusWidget() ? focusWidget() : this))
+        return false;
+    // Alt gives the menu bar the keyboard: there Return gives the highlighted command.
+    if (qobject_cast<QMenuBar*>(watched))
         return false;
     const auto key = command_key(*static_cast<QKeyEvent*>(event));
     return key && give([&] { return form_->windows.user_key(*form_, *key); });
