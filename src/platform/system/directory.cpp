@@ -97,10 +97,25 @@ std::shared_ptr<const DirectoryRead> read_directory(const std::string& path)
     return read;
 }
 
+// A mask of a star and then no wildcard, as "*.BMP": whether the name ends as it does.
+std::optional<bool> ends_as_mask(std::string_view mask, std::string_view name)
+{
+    if (!mask.starts_with('*') || mask.find_first_of("*?", 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view ending = mask.substr(1);
+    return name.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), name.end() - std::ptrdiff_t(ending.size()),
+                      [](char a, char b) { return fold(a) == fold(b); });
+}
+
 }  // namespace
 
 bool mask_matches(std::string_view mask, std::string_view name)
 {
+    // A folder of a million names is matched a name at a time against masks that are most
+    // often of this one form.
+    if (const auto ends = ends_as_mask(mask, name))
+        return *ends;
     // Backtracking over the last star keeps this linear in practice and never recursive.
     std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {

@@ -1,6 +1,7 @@
 #include "platform/system/natural_order.h"
 
 #include <QChar>
+#include <algorithm>
 
 namespace pixolo::system {
 
@@ -114,25 +115,28 @@ bool natural_less(std::string_view a, std::string_view b)
     return order != 0 ? order < 0 : a < b;
 }
 
-// The folded characters in UTF-8, and each run of digits as "0", the count of its digits
-// without leading zeros in one byte, then those digits: a run meets another run at the same
-// place of both keys, where the count compares the values' lengths and then the digits their
-// values; it meets any other character by the "0", which orders as any of its digits would,
-// since no character lies between the digits.
-std::string natural_key(std::string_view name)
+namespace {
+
+// The key of a name folded into `folded`, one code point an element: the folded characters in
+// UTF-8, and each run of digits as "0", the count of its digits without leading zeros in one
+// byte, then those digits. A run meets another run at the same place of both keys, where the
+// count compares the values' lengths and then the digits their values; it meets any other
+// character by the "0", which orders as any of its digits would, since no character lies
+// between the digits.
+template <class Folded>
+std::string key_of_folded(const Folded& folded)
 {
-    const std::u32string folded = folded_name(name);
     std::string key;
-    key.reserve(name.size() + 2);
+    key.reserve(folded.size() + 2);
     for (std::size_t i = 0; i < folded.size();) {
-        if (!is_digit(folded[i])) {
-            append_utf8(key, folded[i++]);
+        if (!is_digit(char32_t(folded[i]))) {
+            append_utf8(key, char32_t(folded[i++]));
             continue;
         }
-        while (i < folded.size() && folded[i] == U'0')
+        while (i < folded.size() && folded[i] == '0')
             ++i;
         const std::size_t start = i;
-        while (i < folded.size() && is_digit(folded[i]))
+        while (i < folded.size() && is_digit(char32_t(folded[i])))
             ++i;
         key += '0';
         key += static_cast<char>(i - start);
@@ -140,6 +144,20 @@ std::string natural_key(std::string_view name)
             key += static_cast<char>(folded[k]);
     }
     return key;
+}
+
+}  // namespace
+
+// Most names are ASCII, where case folding maps A to Z alone: they fold byte by byte.
+std::string natural_key(std::string_view name)
+{
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return key_of_folded(folded_name(name));
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key_of_folded(folded);
 }
 
 }  // namespace pixolo::system
