@@ -59,6 +59,11 @@ printf 'PBRUSH\r\nICONEDIT\r\n1000\r\nBMP\r\n2\r\n \r\n' >"$folder/pixolo.ini"
 mapfile -t pictures_listed < <(ls -1 "$folder" | grep -iE '\.(bmp|rle|wmf)$' | LC_ALL=C sort -f)
 [[ "${pictures_listed[0]}" == BANNER.BMP && "${pictures_listed[3]}" == MANDEL.BMP ]] ||
     fail "the samples changed: the pictures list as ${pictures_listed[*]:0:4}"
+# The show goes round these four alone: a picture whose drawing a tick overtakes, as happens
+# when the program has been held for longer than an interval, comes back four ticks later.
+for picture in "${pictures_listed[@]:4}"; do
+    rm "$folder/$picture"
+done
 
 cd "$folder"
 "$pixolo" &

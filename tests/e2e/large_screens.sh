@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the real program in the sample folder on two large virtual screens without a
+# Starts the real program beside the samples' banner on two large virtual screens without a
 # window manager: at QT_SCALE_FACTOR=2 on a 2048 x 1536 screen, where the main window takes
 # twice its pixels each way, and at its own size on a 3840 x 2160 screen. Each time the
 # slide show covers the whole screen, asks for the full-screen state, runs its grey strip
-# across the top and shows the first picture in the middle of the area below.
+# across the top and shows the banner in the middle of the area below.
 #
 #   large_screens.sh PIXOLO SAMPLES_TOOL [SHOTS]
 # The screens during the shows are kept in SHOTS (the current directory unless given) as
@@ -15,13 +15,16 @@ samples_tool="$(realpath "$2")"
 shots="$(realpath -m "${3:-.}")"
 work="$(mktemp -d -t pixolo-e2e.XXXXXX)"
 readonly pixolo samples_tool shots work
-readonly folder="$work/samples" shot="$work/screen.png"
+readonly folder="$work/show" shot="$work/screen.png"
 readonly name=e2e/large_screens
 # shellcheck source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 require xdotool xwininfo xprop import convert
-"$samples_tool" "$folder" || fail "the samples tool failed"
-# BANNER.BMP, 900 x 120, is the first picture the show shows.
+"$samples_tool" "$work/samples" || fail "the samples tool failed"
+# BANNER.BMP, 900 x 120, alone with the samples' settings: whichever tick the show is at, it
+# shows the banner, even after a tick has overtaken a drawing while the program was held.
+mkdir "$folder"
+cp "$work/samples/BANNER.BMP" "$work/samples/pixolo.ini" "$folder/"
 readonly banner_width=900 banner_height=120
 
 shoot() { import -window root "$shot"; }

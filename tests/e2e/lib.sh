@@ -78,6 +78,8 @@ eventually() {
 # it stopped there, for a window that goes away on the program's own clock (the splash, a
 # picture of the slide show) to be looked at while it is certainly up; `release` lets the
 # program go on. Every drawing on the screen is followed by a look, so no state is missed.
+# The program's clock runs on while it is held: a timer that falls due meanwhile fires as soon
+# as it goes on, and may overtake a drawing still under way.
 hold_when() {
     local to="$desktop_files/hold.in" from="$desktop_files/hold.out" log="$desktop_files/hold.log"
     local holder commands replies reply held=1
