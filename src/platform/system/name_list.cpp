@@ -38,12 +38,13 @@ void NameList::push_back(std::string_view name)
 
 namespace {
 
-// A key's first eight bytes as one number, zeros past its end: two keys whose numbers differ
-// are in the order of their numbers, so most comparisons never leave the array being sorted.
-std::uint64_t head_of(std::string_view key)
+// Eight bytes of a key from `at` as one number, zeros past its end: two keys whose first
+// sixteen bytes differ are in the order of their first two numbers, so most comparisons never
+// leave the array being sorted, even among names that begin alike ("Holiday 2019 ...").
+std::uint64_t head_of(std::string_view key, std::size_t at = 0)
 {
     std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = at; i < at + 8; ++i)
         head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     return head;
 }
@@ -69,7 +70,7 @@ void in_parts(std::size_t parts, const std::function<void(std::size_t)>& part)
 NameList NameList::sorted_by(std::string (*key_of)(std::string_view name)) const
 {
     struct Keyed {
-        std::uint64_t head;
+        std::uint64_t head, next;
         const char* key;
         std::uint32_t key_size;
         std::uint32_t at;  // in this list's order
@@ -87,6 +88,8 @@ NameList NameList::sorted_by(std::string (*key_of)(std::string_view name)) const
     const auto less = [&](const Keyed& a, const Keyed& b) {
         if (a.head != b.head)
             return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
         const std::string_view key_a(a.key, a.key_size), key_b(b.key, b.key_size);
         return key_a != key_b ? key_a < key_b : (*this)[a.at] < (*this)[b.at];
     };
@@ -97,7 +100,8 @@ NameList NameList::sorted_by(std::string (*key_of)(std::string_view name)) const
             part_keys.add(key_of((*this)[at]));
         for (std::size_t at = first; at < end; ++at) {
             const std::string_view key = part_keys.name(static_cast<std::uint32_t>(at - first));
-            by_key[at] = {head_of(key), key.data(), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(at)};
+            by_key[at] = {head_of(key), head_of(key, 8), key.data(), static_cast<std::uint32_t>(key.size()),
+                          static_cast<std::uint32_t>(at)};
         }
         std::sort(by_key.begin() + std::ptrdiff_t(first), by_key.begin() + std::ptrdiff_t(end), less);
     });
