@@ -23,8 +23,11 @@ public:
     // processor's best unless a test asks for others. The sink makes a picture of its own.
     explicit BoxScaleSink(QSize target, const PixelLoops& loops = pixel_loops()) : loops_(&loops), target_(target) {}
     // Into `canvas`, the target itself, which other sinks may be filling bands of at once.
+    // Its rows are unwritten from the start, so that complete clears them even where no
+    // picture began.
     explicit BoxScaleSink(Canvas canvas, const PixelLoops& loops = pixel_loops())
-        : loops_(&loops), target_(canvas.size()), canvas_(canvas), own_picture_(false)
+        : loops_(&loops), target_(canvas.size()), canvas_(canvas), own_picture_(false),
+          written_(std::size_t(canvas.size().height()), false)
     {
     }
 

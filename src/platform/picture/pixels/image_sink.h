@@ -15,7 +15,12 @@ public:
     // picture's size has passed the limits; an allocation Qt refuses leaves a null image.
     ImageSink() = default;
     // Into `canvas`, of the picture's size, which other sinks may be filling bands of at once.
-    explicit ImageSink(Canvas canvas) : canvas_(canvas), own_picture_(false) {}
+    // Its rows are unwritten from the start, so that complete clears them even where no
+    // picture began.
+    explicit ImageSink(Canvas canvas)
+        : canvas_(canvas), own_picture_(false), written_(std::size_t(canvas.size().height()), false)
+    {
+    }
 
     void begin(int width, int height) override;
     void row(int y, const Argb* pixels) override;
