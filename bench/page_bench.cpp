@@ -86,6 +86,23 @@ const std::vector<std::string>& forty_icons()
     return files;
 }
 
+// An icon whose only entry is a 256 x 256 PNG, as icons made for large displays are.
+encode::Encoded png_icon()
+{
+    return encode::encode_icon({{encode::bmp_test_pattern(BmpKind::bmp32, 256, 256), 32, true}});
+}
+
+const std::vector<std::string>& forty_png_icons()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        for (int i = 0; i < 40; ++i)
+            paths.push_back(bench::write_fixture("png_icon" + std::to_string(i) + ".ico", png_icon()));
+        return paths;
+    }();
+    return files;
+}
+
 QSize natural_pixels(const Picture& picture)
 {
     return {int(std::lround(twips_to_pixels(picture.natural_width()))), int(std::lround(twips_to_pixels(picture.natural_height())))};
@@ -377,6 +394,18 @@ void BM_ProgramPageOfFortyLargeIcons(benchmark::State& state)
 }
 BENCHMARK(BM_ProgramPageOfFortyLargeIcons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Forty icons whose only entry is a 256 x 256 PNG, with a 1 ms timer: the load judges each
+// entry by its chunks, and its pixels are inflated as its cell is drawn.
+void BM_ProgramPageOfFortyPngIcons(benchmark::State& state)
+{
+    const StartFolder folder("ICON");
+    const encode::Encoded icon = png_icon();
+    for (int i = 0; i < icon_cells; ++i)
+        folder.write(QString("ICON%1.ICO").arg(i, 2, 10, QChar('0')), icon);
+    run_program_page(state, 1, false, icon_cells_of);
+}
+BENCHMARK(BM_ProgramPageOfFortyPngIcons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -391,6 +420,7 @@ int main(int argc, char** argv)
     register_page_beside_slowest_cell("page_of_six", mixed_page);
     register_decoding("forty_icons", forty_icons);
     register_together_beside_qt("forty_icons", forty_icons);
+    register_together_beside_qt("forty_png_icons", forty_png_icons);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -1,5 +1,6 @@
 // libFuzzer target for the icon decoder: the chosen entry's header parse and decode must
-// agree, and the decode must keep the sink's promises. Read from a file as a large icon's load
+// agree, but for a PNG entry whose chunks are sound and whose pixels, with those of every
+// entry after it, do not decode: the decode alone finds that. It must keep the sink's promises. Read from a file as a large icon's load
 // reads it, by its headers alone, the choice must be the one in memory wherever it is a
 // bitmap entry or a refusal: only a PNG entry is left to its decode.
 
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingSink sink;
     const auto decoded = ico_decode(file, limits, sink);
     sink.check(decoded);
-    if (!same_answer(ico_read_info(file, limits), decoded))
+    const auto chosen = ico_read_info(file, limits);
+    const bool no_entry_draws = chosen && chosen->png && !decoded;
+    if (!no_entry_draws && !same_answer(chosen, decoded))
         std::abort();
     choose_from_a_file(file, decoded);
     return 0;

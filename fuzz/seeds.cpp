@@ -180,13 +180,15 @@ Encoded idat_damaged(Encoded icon)
     return icon;
 }
 
-// PNG entries that do not decode: each is passed over for the bitmap entry after it.
+// PNG entries that do not decode: each is passed over for the bitmap entry after it, at load
+// or, where only inflating its pixels finds the fault, when drawn.
 void damaged_icon_seeds(const SeedFolder& ico)
 {
     const Encoded png_then_bitmap = encode_icon({{icon_picture(32, 32), 32, true}, {icon_picture(8, 16), 8}});
     ico.add("png_entry_without_iend_then_bitmap.ico", first_entry_shortened(png_then_bitmap, 12));
     ico.add("png_entry_cut_short_then_bitmap.ico", first_entry_shortened(png_then_bitmap, 40));
     ico.add("png_entry_damaged_idat_then_bitmap.ico", idat_damaged(png_then_bitmap));
+    ico.add("png_entry_not_inflating_then_bitmap.ico", with_png_pixels_not_inflating(png_then_bitmap));
 }
 
 void icon_seeds(const SeedFolder& ico)

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
-    build-essential cmake g++ qt6-base-dev qt6-svg-dev libgl-dev
+    build-essential cmake g++ qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev
     qt6-wayland qt6-translations-l10n
     libgtest-dev googletest libbenchmark-dev
     fonts-ipafont-gothic fonts-ipafont-mincho

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <algorithm>
+#include <zlib.h>
 
 namespace pixolo::encode {
 
@@ -30,7 +32,31 @@ Encoded png(const QImage& image)
     return Encoded(bytes.begin(), bytes.end());
 }
 
+std::uint32_t read_be32(const Encoded& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           bytes[at + 3];
+}
+
+void write_be32(Encoded& bytes, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = std::uint8_t(value >> (24 - 8 * i));
+}
+
 }  // namespace
+
+Encoded with_png_pixels_not_inflating(Encoded icon)
+{
+    const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    for (auto type = icon.begin(); (type = std::search(type, icon.end(), std::begin(idat), std::end(idat))) != icon.end();) {
+        const std::size_t at = std::size_t(type - icon.begin()), length = read_be32(icon, at - 4);
+        std::fill_n(type + 4, length, 0xFF);  // a zlib header of 0xFF names no compression method
+        write_be32(icon, at + 4 + length, std::uint32_t(crc32(0, &icon[at], uInt(4 + length))));
+        type += std::ptrdiff_t(8 + length);
+    }
+    return icon;
+}
 
 Encoded encode_icon(const std::vector<IconImage>& images)
 {

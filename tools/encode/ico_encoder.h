@@ -17,6 +17,10 @@ struct IconImage {
 
 Encoded encode_icon(const std::vector<IconImage>& images);
 
+// The icon with the pixels of its PNG entries made such that only inflating them finds the
+// fault: each IDAT chunk's data made no deflate stream, its CRC made right again.
+Encoded with_png_pixels_not_inflating(Encoded icon);
+
 // A recognisable colourful icon of that size, 32 bits with a transparent corner.
 Encoded encode_test_ico(int width, int height);
 

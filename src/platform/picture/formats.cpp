@@ -58,8 +58,8 @@ struct ChosenIcon {
     Source source;
 };
 
-// An icon's entry is chosen at load, a PNG entry decoded then, as only decoding tells whether
-// it shows; the rows are delivered from that when drawn.
+// An icon's entry is chosen at load, a PNG entry judged then by its chunks; its pixels are
+// decoded as it is drawn, on the drawing's thread.
 Decoded<Picture> icon(const Source& source, const Limits& limits, Picture::Reload reload)
 {
     auto entry = ico_choose_entry(source.bytes, limits);
@@ -69,10 +69,7 @@ Decoded<Picture> icon(const Source& source, const Limits& limits, Picture::Reloa
     const auto chosen = std::make_shared<const ChosenIcon>(ChosenIcon{std::move(*entry), source});
     return Picture::from_rows(
         pixels, PictureKind::icon,
-        [chosen, limits](RowSink& sink) {
-            ico_deliver(chosen->entry, limits, sink);
-            return true;
-        },
+        [chosen, limits](RowSink& sink) { return ico_deliver(chosen->entry, limits, sink); },
         std::move(reload));
 }
 
@@ -126,7 +123,8 @@ Decoded<BmpInfo> bmp_rows(Bytes file, const Limits& limits, RowSink& sink) { ret
 Decoded<BmpInfo> bmp_read_info_from_file(const Input& file, const Limits& limits) { return bmp_read_info(file, limits); }
 
 // A large icon whose entry shown is a bitmap is outlined by its headers; a PNG entry is known
-// to show only once decoded, so such an icon is read whole at its load.
+// to show only once its chunks are read, all its bytes, so such an icon is read whole at its
+// load.
 std::optional<Decoded<Outline>> icon_outline(const Input& file, const Limits& limits)
 {
     const auto info = ico_read_info(file, limits);

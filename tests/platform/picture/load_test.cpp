@@ -378,6 +378,44 @@ TEST_F(LoadedPicture, AnIconsPngEntryThatDoesNotDecodeIsPassedOver)
     }
 }
 
+// A PNG entry whose chunks are sound is not inflated by the load, which takes it on them;
+// its drawing finds that its deflate stream is not, and is the next best entry's at the
+// chosen size, or with no entry after it none, as a changed file's.
+TEST_F(LoadedPicture, AnIconsPngEntryIsInflatedOnlyWhenDrawn)
+{
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(0xFF00C000);
+    const struct {
+        const char* name;
+        int size;
+        bool entry_after;
+    } cases[] = {
+        {"read whole", 32, true},
+        {"larger than its head", 256, true},
+        {"its only entry", 32, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<encode::IconImage> entries = {{noise(c.size, c.size), 32, true}};
+        if (c.entry_after)
+            entries.push_back({green, 24});
+        const std::string at = path("ICON.ICO");
+        write_old_file(at, encode::with_png_pixels_not_inflating(encode::encode_icon(entries)));
+        const auto loaded = read_picture(at);
+        ASSERT_TRUE(loaded) << loaded.failure().reason;
+        EXPECT_EQ(loaded->natural_width(), c.size * 15);
+        const QImage drawn = loaded->image();
+        if (!c.entry_after) {
+            EXPECT_TRUE(drawn.isNull());
+            EXPECT_TRUE(loaded->drawn(QSize(8, 8)).isNull()) << "a cell's drawing";
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), QSize(c.size, c.size));
+        EXPECT_EQ(drawn.pixel(0, 0), green.pixel(0, 0));
+        EXPECT_EQ(drawn.pixel(c.size - 1, c.size - 1), green.pixel(0, 0));
+    }
+}
+
 // How many of the file's pages the page cache holds: what reading or mapping it brought in.
 std::size_t cached_pages(const std::string& path, std::size_t size)
 {

@@ -8,6 +8,7 @@
 #include "platform/picture/bmp/bmp.h"
 #include "platform/picture/decoder/choice.h"
 #include "platform/picture/decoder/embedded_stream.h"
+#include "platform/picture/pixels/image_sink.h"
 
 namespace pixolo::picture {
 
@@ -101,11 +102,11 @@ Decoded<IcoEntry> on_its_headers(const Entry& entry, std::size_t index, const Li
     const IconCandidate& c = entry.candidate;
     if (!fits_limits(c.width, c.height, limits))
         return too_large("icon_beyond_limits");
-    return IcoEntry{{c.width, c.height, c.bits_per_pixel, entry.png, index}, {}, {}};
+    return IcoEntry{{c.width, c.height, c.bits_per_pixel, entry.png, index}, {}, {}, 0};
 }
 
-// The entry ready to be shown, or why it cannot be. A PNG entry's decoding is charged to
-// `budget`, the bytes that the entries tried may still decode to.
+// The entry ready to be shown, or why it cannot be. A PNG entry is judged by its chunks; what
+// it inflates to is charged to `budget`, the bytes that the entries tried may still decode to.
 Decoded<IcoEntry> ready_entry(const Entry& entry, std::size_t index, const Limits& limits, std::size_t& budget)
 {
     auto ready = on_its_headers(entry, index, limits);
@@ -122,9 +123,8 @@ Decoded<IcoEntry> ready_entry(const Entry& entry, std::size_t index, const Limit
     if (bytes > budget)
         return too_large("icon_entries_beyond_the_limits_between_them");
     budget -= bytes;
-    ready->png = read_embedded_stream(ready->image, EmbeddedFormat::png);
-    if (ready->png.size() != QSize(entry.candidate.width, entry.candidate.height))
-        return refused("png_entry_does_not_decode");
+    if (const auto failure = png_chunks_failure(ready->image))
+        return *failure;
     return ready;
 }
 
@@ -153,11 +153,14 @@ bool ico_probe(Bytes data)
 
 namespace {
 
-// The entry shown. PNG entries are decoded to know whether they show, or else taken on their
-// headers, for a load that reads no more than those.
-enum class PngEntries { decoded, taken_on_their_headers };
+// The entry shown. PNG entries are judged by their chunks, or else taken on their headers,
+// for a load that reads no more than those.
+enum class PngEntries { judged_by_their_chunks, taken_on_their_headers };
 
-Decoded<IcoEntry> choose_entry(const Input& file, const Limits& limits, PngEntries png_entries)
+// The best entry after `passed_over` (the entry that did not draw, if any) in the order of
+// choice, charged to `budget`.
+Decoded<IcoEntry> choose_entry(const Input& file, const Limits& limits, PngEntries png_entries, std::size_t& budget,
+                               std::optional<std::size_t> passed_over = std::nullopt)
 {
     Input directory = file;
     if (!ico_probe(directory.read(0, icondir_size)))
@@ -168,36 +171,95 @@ Decoded<IcoEntry> choose_entry(const Input& file, const Limits& limits, PngEntri
     std::vector<IconCandidate> candidates;
     for (const auto& entry : *entries)
         candidates.push_back(entry.candidate);
+    const std::vector<std::size_t> order = icon_entries_by_choice(candidates);
+    auto next = order.begin();
+    if (passed_over)
+        next = std::next(std::find(order.begin(), order.end(), *passed_over));
     std::optional<DecodeFailure> best_failure;
-    std::size_t budget = limits.max_decoded_bytes;
-    for (const std::size_t index : icon_entries_by_choice(candidates)) {
-        const Entry& entry = (*entries)[index];
+    for (; next != order.end(); ++next) {
+        const Entry& entry = (*entries)[*next];
         auto ready = entry.png && png_entries == PngEntries::taken_on_their_headers
-                         ? on_its_headers(entry, index, limits)
-                         : ready_entry(entry, index, limits, budget);
-        if (ready)
+                         ? on_its_headers(entry, *next, limits)
+                         : ready_entry(entry, *next, limits, budget);
+        if (ready) {
+            ready->budget = budget;
             return ready;
+        }
         best_failure = best_failure.value_or(ready.failure());
     }
-    return *best_failure;
+    return best_failure.value_or(refused("no_entry_after_those_that_do_not_draw"));
+}
+
+// The entry chosen from an icon in memory, which it keeps for the entries after it.
+Decoded<IcoEntry> chosen_in(Bytes icon, const Limits& limits, std::size_t& budget,
+                            std::optional<std::size_t> passed_over = std::nullopt)
+{
+    auto entry = choose_entry(Input(icon), limits, PngEntries::judged_by_their_chunks, budget, passed_over);
+    if (entry)
+        entry->icon = icon;
+    return entry;
+}
+
+QSize size_of(const IcoInfo& info) { return {info.width, info.height}; }
+
+// The entry's pixels at its own size, or a null image where they do not decode: a PNG entry
+// whose chunks are sound can still hold a deflate stream or filters that are not.
+QImage pixels_of(const IcoEntry& entry, const Limits& limits)
+{
+    if (entry.info.png) {
+        const QImage image = read_embedded_stream(entry.image, EmbeddedFormat::png);
+        return image.size() == size_of(entry.info) ? image : QImage();
+    }
+    ImageSink sink;
+    dib_decode(entry.image, DibOptions{.icon = true}, limits, sink);
+    sink.complete();
+    return sink.take();
+}
+
+// The chosen entry's pixels, or where they do not decode, those of the next best entry that
+// does, fitted to the chosen entry's size: the icon's entries are one picture at several
+// sizes, and the size its load gave stays the picture's. Null when no entry is left.
+QImage drawable_pixels(IcoEntry entry, const Limits& limits)
+{
+    for (;;) {
+        if (QImage pixels = pixels_of(entry, limits); !pixels.isNull())
+            return pixels;
+        auto next = chosen_in(entry.icon, limits, entry.budget, entry.info.entry);
+        if (!next)
+            return {};
+        entry = *next;
+    }
+}
+
+QImage fitted(const QImage& image, QSize size)
+{
+    if (image.size() == size)
+        return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
 
 Decoded<IcoEntry> ico_choose_entry(Bytes data, const Limits& limits)
 {
-    return choose_entry(Input(data), limits, PngEntries::decoded);
+    std::size_t budget = limits.max_decoded_bytes;
+    return chosen_in(data, limits, budget);
 }
 
-void ico_deliver(const IcoEntry& entry, const Limits& limits, RowSink& sink)
+bool ico_deliver(const IcoEntry& entry, const Limits& limits, RowSink& sink)
 {
     if (!entry.info.png) {
         dib_decode(entry.image, DibOptions{.icon = true}, limits, sink);
-        return;
+        return true;
     }
-    sink.begin(entry.info.width, entry.info.height);
-    for (int y = 0; y < entry.png.height(); ++y)
-        sink.row(y, reinterpret_cast<const Argb*>(entry.png.constScanLine(y)));
+    const QImage pixels = drawable_pixels(entry, limits);
+    if (pixels.isNull())
+        return false;
+    const QImage rows = fitted(pixels, size_of(entry.info));
+    sink.begin(rows.width(), rows.height());
+    for (int y = 0; y < rows.height(); ++y)
+        sink.row(y, reinterpret_cast<const Argb*>(rows.constScanLine(y)));
+    return true;
 }
 
 Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits)
@@ -210,7 +272,8 @@ Decoded<IcoInfo> ico_read_info(Bytes data, const Limits& limits)
 
 Decoded<IcoInfo> ico_read_info(const Input& file, const Limits& limits)
 {
-    const auto entry = choose_entry(file, limits, PngEntries::taken_on_their_headers);
+    std::size_t budget = limits.max_decoded_bytes;
+    const auto entry = choose_entry(file, limits, PngEntries::taken_on_their_headers, budget);
     if (!entry)
         return entry.failure();
     return entry->info;
@@ -221,7 +284,8 @@ Decoded<IcoInfo> ico_decode(Bytes data, const Limits& limits, RowSink& sink)
     const auto entry = ico_choose_entry(data, limits);
     if (!entry)
         return entry.failure();
-    ico_deliver(*entry, limits, sink);
+    if (!ico_deliver(*entry, limits, sink))
+        return refused("no_entry_draws");
     return entry->info;
 }
 

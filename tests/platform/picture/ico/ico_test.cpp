@@ -322,6 +322,52 @@ TEST(IcoDecode, APngEntryBeyondWhatQtsReaderAllocatesIsPassedOver)
     EXPECT_TRUE(alone.failure().beyond_limits) << std::string(alone.failure().reason);
 }
 
+QImage filled(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Its chunks and their CRCs right but its deflate stream not, a PNG entry is found wanting
+// only by inflating it, which the choice does not do: the entry is chosen, and drawn as the
+// next best entry, fitted to its size. With none after it, nothing is drawn.
+TEST(IcoDecode, APngEntryWhosePixelsDoNotInflateIsDrawnAsTheNextBestAtItsSize)
+{
+    const QRgb next_colour = 0xFF00C000;
+    const encode::Encoded bytes = encode::with_png_pixels_not_inflating(
+        encode::encode_icon({{filled(32, 32, 0xFFFF0000), 32, true}, {filled(16, 16, next_colour), 24}}));
+    const auto chosen = ico_read_info(bytes, default_limits);
+    ASSERT_TRUE(chosen) << chosen.failure().reason;
+    EXPECT_TRUE(chosen->png);
+    EXPECT_EQ(chosen->entry, 0u);
+    IcoInfo info;
+    const QImage drawn = decode(bytes, &info);
+    EXPECT_EQ(info.entry, 0u);
+    expect_same_icon(filled(32, 32, next_colour), drawn, "the bitmap entry after it, fitted");
+
+    const encode::Encoded alone =
+        encode::with_png_pixels_not_inflating(encode::encode_icon({{filled(32, 32, 0xFFFF0000), 32, true}}));
+    EXPECT_TRUE(ico_read_info(alone, default_limits));
+    ImageSink sink;
+    EXPECT_FALSE(ico_decode(alone, default_limits, sink));
+}
+
+// An ancillary chunk whose CRC is wrong is dropped by the reader, which shows the rest: so is
+// the entry shown.
+TEST(IcoDecode, APngEntryWithADamagedAncillaryChunkIsShown)
+{
+    const QImage picture = fixture(32, 32);
+    const encode::Encoded icon = encode::encode_icon({{picture, 32, true}});
+    encode::Encoded png(icon.begin() + 22, icon.end());  // after the directory of one entry
+    const encode::Encoded text = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 0, 0, 0, 0};
+    png.insert(png.begin() + 8 + 25, text.begin(), text.end());  // after IHDR
+    const encode::Encoded damaged = icon_of({png});
+    IcoInfo info;
+    expect_same_icon(picture, decode(damaged, &info), "the PNG entry");
+    EXPECT_TRUE(info.png);
+}
+
 TEST(IcoDecode, EveryTruncationIsHandled)
 {
     const encode::Encoded good = encode::encode_icon({{fixture(32, 32), 8}, {fixture(16, 16), 32, true}});
