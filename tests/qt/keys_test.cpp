@@ -3,6 +3,7 @@
 // so 次 has a page to show.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -56,6 +57,28 @@ TEST(MainWindowKeys, PageDownIsTheFocusedListsWhile次IsDisabledAndThenPagesFrom
     EXPECT_EQ(m.Label5[0].Caption(), "G (12×9)");
     QTest::keyClick(exit_button, Qt::Key_PageUp);
     EXPECT_EQ(started.program.page.next_index, 6);
+}
+
+// With no cell selected Ctrl+C is the focused list's, which copies its current name; a list
+// that has none yet copies nothing and keeps what the clipboard held.
+TEST(MainWindowKeys, CtrlCWithNoCellSelectedIsTheFocusedListsAndCopiesNothingBeforeAName)
+{
+    ProgramIn<SevenPictures> started;
+    MainWindow& m = started.program.main;
+    FormWindow& window = *started.desktop.window_of(m.form);
+    auto* file_list = window.findChild<QListView*>(name_of(m.File1));
+    ASSERT_NE(file_list, nullptr);
+    file_list->setFocus();
+    ASSERT_EQ(window.focusWidget(), file_list);
+    ASSERT_FALSE(file_list->currentIndex().isValid());
+    QApplication::clipboard()->setText("kept");
+
+    QTest::keyClick(file_list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+
+    file_list->setCurrentIndex(file_list->model()->index(1, 0));
+    QTest::keyClick(file_list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "B.BMP");
 }
 
 // Alt gives the menu bar the keyboard, and there Return gives the highlighted command, as on

@@ -31,9 +31,11 @@ int ItemListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() || !control_ ? 0 : control_->ListCount();
 }
 
+// Qt asks for the name of an invalid index too: a list's Ctrl+C copies its current row's
+// name, whether or not it has one.
 QVariant ItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || index.row() >= rowCount())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
     return to_qstring(control_->List(index.row()));
 }
