@@ -11,6 +11,19 @@
 #include "platform/qt/qt_desktop.h"
 #include "program/artwork.h"
 
+namespace {
+
+// The program's own objects go before the application does.
+int run_program(const pixolo::Launch& launch)
+{
+    pixolo::QtDesktop desktop;
+    pixolo::Application application(desktop);
+    pixolo::start_program(application, launch.location);
+    return QApplication::exec();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     const pixolo::Launch launch = pixolo::read_command_line(argc, argv, std::cout, std::cerr);
@@ -27,8 +40,7 @@ int main(int argc, char* argv[])
     pixolo::install_qt_translation();
     pixolo::install_font_substitutions();
     pixolo::apply_classic_style();
-    pixolo::QtDesktop desktop;
-    pixolo::Application application(desktop);
-    pixolo::start_program(application, launch.location);
-    return app.exec();
+    const int status = run_program(launch);
+    pixolo::end_before_wayland_teardown(status);
+    return status;
 }
