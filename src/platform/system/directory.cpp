@@ -41,29 +41,28 @@ bool runnable(const std::string& directory, std::string_view name)
 
 // A directory's regular files and subdirectories as one read found them, hidden ones left
 // out, each in natural order: each name's key is made once, not at every comparison, for in
-// a folder of a million files the comparisons are tens of millions.
+// a folder of a million files the comparisons are tens of millions, and names are sorted in
+// batches while the directory is still being read.
 struct DirectoryRead {
     NameList files, directories;
 };
 
 DirectoryRead read_entries(const std::string& path)
 {
-    DirectoryRead read;
     DIR* directory = opendir(path.c_str());
     if (!directory)
-        return read;
+        return {};
+    NameSorter files(natural_key), directories(natural_key);
     while (const dirent* entry = readdir(directory)) {
         const std::string_view name = entry->d_name;
         if (name.starts_with('.'))
             continue;
         const EntryType type = type_of(dirfd(directory), *entry);
         if (type != EntryType::other)
-            (type == EntryType::file ? read.files : read.directories).push_back(name);
+            (type == EntryType::file ? files : directories).add(name);
     }
     closedir(directory);
-    read.files = read.files.sorted_by(natural_key);
-    read.directories = read.directories.sorted_by(natural_key);
-    return read;
+    return {files.sorted(), directories.sorted()};
 }
 
 // Sorting a large folder's names leaves tens of megabytes of keys and orders freed amid the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <thread>
 
 namespace pixolo::system {
@@ -49,8 +50,28 @@ std::uint64_t head_of(std::string_view key, std::size_t at = 0)
     return head;
 }
 
-// Fewer names than this sort on one thread: starting more costs more than it saves.
-constexpr std::size_t names_a_part = 1 << 15;
+struct Keyed {
+    std::uint64_t head, next;
+    const char *key, *name;
+    std::uint32_t key_size, name_size;
+
+    std::string_view name_view() const { return {name, name_size}; }
+};
+
+bool operator<(const Keyed& a, const Keyed& b)
+{
+    if (a.head != b.head)
+        return a.head < b.head;
+    if (a.next != b.next)
+        return a.next < b.next;
+    const std::string_view key_a(a.key, a.key_size), key_b(b.key, b.key_size);
+    return key_a != key_b ? key_a < key_b : a.name_view() < b.name_view();
+}
+
+// Fewer names than this are sorted as one batch: a thread costs more than it saves.
+constexpr std::size_t names_a_batch = 1 << 15;
+
+std::size_t thread_count() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
 
 // Runs part(i) for every i below `parts`, each on a thread of its own but the first.
 void in_parts(std::size_t parts, const std::function<void(std::size_t)>& part)
@@ -63,66 +84,138 @@ void in_parts(std::size_t parts, const std::function<void(std::size_t)>& part)
 
 }  // namespace
 
-// Names of one key keep the order of their bytes, so the order is total. Every buffer the
-// threads fill is made before they start, at its full size, so that none is left behind in a
-// thread's own heap. The sorted list is written into an arena of its own, in its order:
-// reading it from start to end reads its bytes in turn, and the unsorted arena can go.
+// A batch's names, their keys and its order. Every buffer is made at its full size before the
+// batch is sorted, on the thread that gives the names, so that none is left behind in a
+// sorting thread's own heap.
+struct NameSorter::Batch {
+    NameList::Arena names, keys;
+    std::vector<Keyed> order;
+
+    void sort(std::string (*key_of)(std::string_view name))
+    {
+        const auto count = static_cast<std::uint32_t>(names.starts.size() - 1);
+        for (std::uint32_t i = 0; i < count; ++i)
+            keys.add(key_of(names.name(i)));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::string_view key = keys.name(i), name = names.name(i);
+            order.push_back({head_of(key), head_of(key, 8), key.data(), name.data(), static_cast<std::uint32_t>(key.size()),
+                             static_cast<std::uint32_t>(name.size())});
+        }
+        std::sort(order.begin(), order.end());
+    }
+};
+
+NameSorter::NameSorter(std::string (*key_of)(std::string_view name)) : key_of_(key_of) {}
+
+NameSorter::~NameSorter() = default;
+
+void NameSorter::add(std::string_view name)
+{
+    if (!filling_) {
+        filling_ = std::make_unique<Batch>();
+        filling_->names.starts.reserve(names_a_batch + 1);
+        filling_->names.bytes.reserve(names_a_batch * 32);
+    }
+    filling_->names.add(name);
+    if (filling_->names.starts.size() > names_a_batch)
+        sort_batch_aside();
+}
+
+NameSorter::Batch& NameSorter::next_batch()
+{
+    Batch& batch = *batches_.emplace_back(std::move(filling_));
+    batch.keys.bytes.reserve(batch.names.bytes.size() * 3 / 2 + 64);
+    batch.keys.starts.reserve(batch.names.starts.size());
+    batch.order.reserve(batch.names.starts.size() - 1);
+    return batch;
+}
+
+// At most as many batches are sorted at once as there are threads to sort them; a batch given
+// when all are busy waits for the oldest.
+void NameSorter::sort_batch_aside()
+{
+    Batch& batch = next_batch();
+    if (sorting_.size() >= thread_count())
+        sorting_.erase(sorting_.begin());
+    sorting_.emplace_back([&batch, key_of = key_of_] { batch.sort(key_of); });
+}
+
+// The sorted batches are cut into parts at keys that split them evenly, every part holding the
+// names between two such keys in every batch; each part is sorted on a thread of its own and
+// written to its place in the list. The last batch is sorted here, as nothing is left to give.
+NameList NameSorter::sorted()
+{
+    if (filling_)
+        next_batch().sort(key_of_);
+    sorting_.clear();
+    std::size_t count = 0;
+    for (const auto& batch : batches_)
+        count += batch->order.size();
+    const std::size_t parts = std::clamp<std::size_t>(count / names_a_batch, 1, thread_count());
+    std::vector<Keyed> splits;
+    for (const auto& batch : batches_)
+        for (std::size_t part = 1; part < parts; ++part)
+            splits.push_back(batch->order[batch->order.size() * part / parts]);
+    std::sort(splits.begin(), splits.end());
+    // bounds[part * batches + b]: where the part begins in batch b.
+    std::vector<std::size_t> bounds, part_start{0};
+    for (std::size_t part = 0; part <= parts; ++part) {
+        for (const auto& batch : batches_) {
+            const auto& order = batch->order;
+            bounds.push_back(part == 0       ? 0
+                             : part == parts ? order.size()
+                                             : std::size_t(std::lower_bound(order.begin(), order.end(),
+                                                                            splits[splits.size() * part / parts]) -
+                                                           order.begin()));
+        }
+        if (part > 0) {
+            std::size_t size = 0;
+            for (std::size_t b = 0; b < batches_.size(); ++b)
+                size += bounds[part * batches_.size() + b] - bounds[(part - 1) * batches_.size() + b];
+            part_start.push_back(part_start.back() + size);
+        }
+    }
+    const std::unique_ptr<Keyed[]> joined(new Keyed[count]);  // touched first by the part that fills it
+    std::vector<std::size_t> part_bytes(parts + 1);
+    in_parts(parts, [&](std::size_t part) {
+        Keyed* out = joined.get() + part_start[part];
+        for (std::size_t b = 0; b < batches_.size(); ++b) {
+            const auto& order = batches_[b]->order;
+            out = std::copy(order.begin() + std::ptrdiff_t(bounds[part * batches_.size() + b]),
+                            order.begin() + std::ptrdiff_t(bounds[(part + 1) * batches_.size() + b]), out);
+        }
+        if (batches_.size() > 1)
+            std::sort(joined.get() + part_start[part], out);
+        for (const Keyed* k = joined.get() + part_start[part]; k != out; ++k)
+            part_bytes[part + 1] += k->name_size;
+    });
+    std::partial_sum(part_bytes.begin(), part_bytes.end(), part_bytes.begin());
+    NameList list;
+    NameList::Arena& arena = *list.arena_;
+    arena.bytes.resize(part_bytes.back());
+    arena.starts.resize(count + 1);
+    list.order_.resize(count);
+    in_parts(parts, [&](std::size_t part) {
+        std::size_t at = part_bytes[part];
+        for (std::size_t i = part_start[part]; i < part_start[part + 1]; ++i) {
+            const Keyed& k = joined[i];
+            std::copy_n(k.name, k.name_size, arena.bytes.data() + at);
+            arena.starts[i] = static_cast<std::uint32_t>(at);
+            list.order_[i] = static_cast<std::uint32_t>(i);
+            at += k.name_size;
+        }
+    });
+    arena.starts[count] = static_cast<std::uint32_t>(arena.bytes.size());
+    batches_.clear();
+    return list;
+}
+
 NameList NameList::sorted_by(std::string (*key_of)(std::string_view name)) const
 {
-    struct Keyed {
-        std::uint64_t head, next;
-        const char* key;
-        std::uint32_t key_size;
-        std::uint32_t at;  // in this list's order
-    };
-    const std::size_t count = order_.size();
-    const std::size_t threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const std::size_t parts = std::clamp<std::size_t>(count / names_a_part, 1, threads);
-    const auto part_start = [&](std::size_t part) { return count * part / parts; };
-    std::vector<Keyed> by_key(count), merged(parts > 1 ? count : 0);
-    std::vector<Arena> keys(parts);  // of each part's names, in order
-    for (Arena& part_keys : keys) {
-        part_keys.bytes.reserve(arena_->bytes.size() * 3 / 2 / parts + 64);
-        part_keys.starts.reserve(count / parts + 2);
-    }
-    const auto less = [&](const Keyed& a, const Keyed& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        const std::string_view key_a(a.key, a.key_size), key_b(b.key, b.key_size);
-        return key_a != key_b ? key_a < key_b : (*this)[a.at] < (*this)[b.at];
-    };
-    in_parts(parts, [&](std::size_t part) {
-        Arena& part_keys = keys[part];
-        const std::size_t first = part_start(part), end = part_start(part + 1);
-        for (std::size_t at = first; at < end; ++at)
-            part_keys.add(key_of((*this)[at]));
-        for (std::size_t at = first; at < end; ++at) {
-            const std::string_view key = part_keys.name(static_cast<std::uint32_t>(at - first));
-            by_key[at] = {head_of(key), head_of(key, 8), key.data(), static_cast<std::uint32_t>(key.size()),
-                          static_cast<std::uint32_t>(at)};
-        }
-        std::sort(by_key.begin() + std::ptrdiff_t(first), by_key.begin() + std::ptrdiff_t(end), less);
-    });
-    // Sorted parts merged in pairs, pairs of pairs and so on, from one buffer into the other.
-    for (std::size_t width = 1; width < parts; width *= 2) {
-        in_parts((parts + 2 * width - 1) / (2 * width), [&](std::size_t pair) {
-            const std::size_t first = part_start(pair * 2 * width), middle = part_start(std::min((pair * 2 + 1) * width, parts)),
-                              end = part_start(std::min((pair + 1) * 2 * width, parts));
-            const auto from = by_key.begin();
-            std::merge(from + std::ptrdiff_t(first), from + std::ptrdiff_t(middle), from + std::ptrdiff_t(middle),
-                       from + std::ptrdiff_t(end), merged.begin() + std::ptrdiff_t(first), less);
-        });
-        by_key.swap(merged);
-    }
-    NameList sorted;
-    sorted.arena_->bytes.reserve(arena_->bytes.size());
-    sorted.arena_->starts.reserve(count + 1);
-    sorted.order_.reserve(count);
-    for (const Keyed& k : by_key)
-        sorted.order_.push_back(sorted.arena_->add((*this)[k.at]));
-    return sorted;
+    NameSorter sorter(key_of);
+    for (const std::string_view name : *this)
+        sorter.add(name);
+    return sorter.sorted();
 }
 
 std::vector<std::string> NameList::strings() const { return {begin(), end()}; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace pixolo::system {
@@ -39,9 +40,7 @@ public:
         return kept;
     }
 
-    // The names in the order of their keys, compared byte by byte, and of their bytes where
-    // keys are equal: `key_of` makes each name's key once, into arenas of keys kept only while
-    // sorting. A long list is keyed and sorted in parts on several threads, then merged.
+    // The names in the order of their keys, as a NameSorter given them in turn sorts them.
     NameList sorted_by(std::string (*key_of)(std::string_view name)) const;
 
     class const_iterator {
@@ -84,6 +83,8 @@ public:
     friend bool operator==(const NameList& a, const std::vector<std::string>& b);
 
 private:
+    friend class NameSorter;
+
     // Names' bytes one after another; name i spans [starts[i], starts[i + 1]).
     struct Arena {
         std::string bytes;
@@ -99,6 +100,35 @@ private:
 
     std::shared_ptr<Arena> arena_ = std::make_shared<Arena>();
     std::vector<std::uint32_t> order_;  // of names in the arena
+};
+
+// Names sorted in the order of their keys, compared byte by byte, and of their bytes where
+// keys are equal; `key_of` makes each name's key once. Names are sorted as they come: every
+// batch of them is keyed and sorted on a thread of its own while the next batch is given, so
+// that sorting a folder's names costs little more than reading them. The sorted batches are
+// then joined in parts, on several threads, into one list in an arena of its own.
+class NameSorter {
+public:
+    explicit NameSorter(std::string (*key_of)(std::string_view name));
+    NameSorter(const NameSorter&) = delete;
+    NameSorter& operator=(const NameSorter&) = delete;
+    ~NameSorter();
+
+    void add(std::string_view name);
+    // The names given, sorted; the sorter is left empty.
+    NameList sorted();
+
+private:
+    struct Batch;
+
+    // The batch being filled, among those given, with room made for its keys and order.
+    Batch& next_batch();
+    void sort_batch_aside();
+
+    std::string (*key_of_)(std::string_view name);
+    std::unique_ptr<Batch> filling_;
+    std::vector<std::unique_ptr<Batch>> batches_;  // given to sorting_, in turn
+    std::vector<std::jthread> sorting_;
 };
 
 }  // namespace pixolo::system
