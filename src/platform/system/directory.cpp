@@ -96,25 +96,10 @@ std::shared_ptr<const DirectoryRead> read_directory(const std::string& path)
     return read;
 }
 
-// A mask of a star and then no wildcard, as "*.BMP": whether the name ends as it does.
-std::optional<bool> ends_as_mask(std::string_view mask, std::string_view name)
-{
-    if (!mask.starts_with('*') || mask.find_first_of("*?", 1) != std::string_view::npos)
-        return std::nullopt;
-    const std::string_view ending = mask.substr(1);
-    return name.size() >= ending.size() &&
-           std::equal(ending.begin(), ending.end(), name.end() - std::ptrdiff_t(ending.size()),
-                      [](char a, char b) { return fold(a) == fold(b); });
-}
-
 }  // namespace
 
 bool mask_matches(std::string_view mask, std::string_view name)
 {
-    // A folder of a million names is matched a name at a time against masks that are most
-    // often of this one form.
-    if (const auto ends = ends_as_mask(mask, name))
-        return *ends;
     // Backtracking over the last star keeps this linear in practice and never recursive.
     std::size_t m = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
@@ -135,22 +120,41 @@ bool mask_matches(std::string_view mask, std::string_view name)
     return m == mask.size() && !mask.empty();
 }
 
-bool pattern_matches(std::string_view pattern, std::string_view name)
+NamePattern::NamePattern(std::string_view pattern)
 {
     while (true) {
-        const auto end = pattern.find(';');
-        if (mask_matches(pattern.substr(0, end), name))
-            return true;
-        if (end == std::string_view::npos)
-            return false;
-        pattern.remove_prefix(end + 1);
+        const std::string_view mask = pattern.substr(0, pattern.find(';'));
+        if (mask.starts_with('*') && mask.find_first_of("*?", 1) == std::string_view::npos) {
+            std::string ending(mask.substr(1));
+            std::ranges::transform(ending, ending.begin(), fold);
+            masks_.push_back({std::move(ending), true});
+        } else {
+            masks_.push_back({std::string(mask), false});
+        }
+        if (mask.size() == pattern.size())
+            return;
+        pattern.remove_prefix(mask.size() + 1);
     }
 }
 
+bool NamePattern::matches(std::string_view name) const
+{
+    return std::ranges::any_of(masks_, [name](const Mask& mask) {
+        if (!mask.is_ending)
+            return mask_matches(mask.text, name);
+        return name.size() >= mask.text.size() &&
+               std::equal(mask.text.rbegin(), mask.text.rend(), name.rbegin(),
+                          [](char ending, char c) { return ending == fold(c); });
+    });
+}
+
+bool pattern_matches(std::string_view pattern, std::string_view name) { return NamePattern(pattern).matches(name); }
+
 NameList list_files(const std::string& directory, std::string_view pattern, bool executables)
 {
+    const NamePattern masks(pattern);
     return read_directory(directory)->files.filtered([&](std::string_view name) {
-        return pattern_matches(pattern, name) || (executables && runnable(directory, name));
+        return masks.matches(name) || (executables && runnable(directory, name));
     });
 }
 

@@ -15,6 +15,22 @@ namespace pixolo::system {
 // A file-name mask with * and ?, matched regardless of letter case.
 bool mask_matches(std::string_view mask, std::string_view name);
 
+// Masks separated by ";", each looked at once: a folder of a million names is matched a name
+// at a time, against masks that are most often a star and an ending, as "*.BMP".
+class NamePattern {
+public:
+    explicit NamePattern(std::string_view pattern);
+    // Whether the name matches any mask of the pattern.
+    bool matches(std::string_view name) const;
+
+private:
+    struct Mask {
+        std::string text;  // an ending: folded, without its star
+        bool is_ending;
+    };
+    std::vector<Mask> masks_;
+};
+
 // Whether the name matches any mask of the pattern, masks separated by ";".
 bool pattern_matches(std::string_view pattern, std::string_view name);
 

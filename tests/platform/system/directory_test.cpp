@@ -41,8 +41,10 @@ TEST(MaskMatches, IgnoresCaseAndKnowsStarsAndQuestionMarks)
         {"A?C.*", "ac.txt", false}, {"*", "anything", true}, {"", "x", false},
         {"**.w*f", "chart.wmf", true}, {"*.*.*", "a.b", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(mask_matches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
+        EXPECT_EQ(NamePattern(c.mask).matches(c.name), c.matches) << c.mask << " " << c.name;
+    }
 }
 
 TEST(ListFiles, ListsMatchingRegularFilesInNaturalOrder)
