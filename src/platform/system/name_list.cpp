@@ -68,8 +68,9 @@ bool operator<(const Keyed& a, const Keyed& b)
     return key_a != key_b ? key_a < key_b : a.name_view() < b.name_view();
 }
 
-// Fewer names than this are sorted as one batch: a thread costs more than it saves.
-constexpr std::size_t names_a_batch = 1 << 15;
+// Names are sorted in batches of this many: a smaller batch costs a thread more than it
+// saves, a larger one is still being sorted when the folder has been read.
+constexpr std::size_t names_a_batch = 1 << 13;
 
 std::size_t thread_count() { return std::max(1u, std::min(8u, std::thread::hardware_concurrency())); }
 
