@@ -152,6 +152,18 @@ focused() {
     local keys
     read -r _ _ _ _ _ keys < <(toplevel "$1") && [[ "$keys" == focused ]]
 }
+# What the log says of the window titled TITLE, for a failure to name the state that did not come.
+told() {
+    local id first end keys
+    read -r id _ _ first end keys < <(toplevel "$1") || { echo "$1: no toplevel"; return; }
+    echo "$1: xdg_toplevel@$id, first frame at $first, end at $end, keyboard $keys"
+}
+# Until it is waited for, a program that has ended stays a zombie: state "Z", after its name.
+ended() {
+    local state
+    state="$(sed 's/.*) //' "/proc/$program/stat" 2>/dev/null)"
+    [[ -z "$state" || "$state" == Z* ]]
+}
 
 # Whether the window titled TITLE stands over OWNER's toplevel, full screen or windowed;
 # its picture goes to the shots.
@@ -186,7 +198,7 @@ program=$!
 readonly main_title="Pixolo (画像)"
 main_up() { drawn "$main_title" && closed Form1 && focused "$main_title" && read -r main _ < <(toplevel "$main_title"); }
 main=""
-eventually main_up || fail "no main window after the splash"
+eventually main_up || fail "no main window after the splash; $(told "$main_title"); $(told Form1)$(ended && echo "; the program has ended")"
 
 [[ "$(app_ids)" == 'set_app_id("org.pixolo.Pixolo")' ]] || fail "the toplevels' application ids: $(app_ids)"
 read -r _ _ _ first end < <(toplevel Form1)
@@ -226,6 +238,7 @@ pasted="$(identify -format '%m %wx%h' "$work/pasted.png")" original="$(identify 
 menu 0 Down Up Return
 check_owned "確認" "$main" windowed exit-question
 keys Return
+eventually ended || fail "the program did not end after Yes"
 status=0
 wait "$program" || status=$?
 program=""
