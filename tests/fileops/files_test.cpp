@@ -242,7 +242,7 @@ TEST_F(Files, CopyOfWhatIsNoLongerARegularFileFailsAtOnce)
 {
     ASSERT_EQ(mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
     const pixolo::testing::Deadline deadline(10);
-    for (const std::string source : {(dir / "fifo.bmp").string(), std::string("/dev/zero")}) {
+    for (const std::string& source : {(dir / "fifo.bmp").string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(source);
         const auto copied = copy_file(source, (dir / "copy.bmp").string());
         ASSERT_FALSE(copied);
@@ -298,8 +298,9 @@ TEST_F(Files, TheSweepRemovesOnlyStaleTemporariesOfOurOwnCopies)
     EXPECT_TRUE(fs::is_directory(dir / ".pixolo-copy-Folder"));
     EXPECT_TRUE(fs::is_symlink(dir / ".pixolo-copy-LinkTo"));
     EXPECT_EQ(read_all(root / "elsewhere.bmp"), "not in this folder");
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         EXPECT_TRUE(fs::exists(dir / ".pixolo-copy-Others"));
+    }
 
     // Half an hour on, the one a copy might still have been writing to is stale too.
     sweep_stale_copies(dir.string(), std::time(nullptr) + 2 * 60);

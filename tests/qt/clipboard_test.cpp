@@ -138,8 +138,9 @@ TEST_F(ClipboardCopy, PutsTheImageAMetafileItselfAndAlwaysTheFile)
         ASSERT_TRUE(data->hasImage());
         expect_drawn_over(clipboard.image(), c.file.picture.image(), c.background);
         EXPECT_EQ(data->hasFormat(wmf_format), c.metafile_itself);
-        if (c.metafile_itself)
+        if (c.metafile_itself) {
             EXPECT_EQ(data->data(wmf_format), bytes_of(c.file.bytes));
+        }
         EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(c.file.path))});
         EXPECT_TRUE(program.main.Picture1.Picture().empty());
     }

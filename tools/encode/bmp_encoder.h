@@ -55,7 +55,7 @@ struct BmpOptions {
     bool top_down = false;
     // An ICC profile embedded after the pixels (PROFILE_EMBEDDED); the header is then a V5
     // one. Not for OS/2 kinds.
-    std::vector<std::uint8_t> icc_profile;
+    std::vector<std::uint8_t> icc_profile{};
 };
 
 // The picture's colours (alpha is not stored; bmp64 and bmppng keep it) in the given kind.

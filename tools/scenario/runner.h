@@ -20,7 +20,7 @@ struct Line {
 struct Outcome {
     bool passed;
     int line = 0;
-    std::string message;
+    std::string message{};
 };
 
 // The lines of a scenario file; `error` names the line that cannot be parsed.

@@ -25,9 +25,9 @@ struct HeadlessError : std::runtime_error {
 struct JournalEntry {
     enum class Kind { box, beep, launch } kind;
     BoxStyle style = BoxStyle::ok;
-    std::string title, text;
+    std::string title{}, text{};
     Answer answer = Answer::ok;
-    std::vector<std::string> words;  // a program start: the program, then its arguments
+    std::vector<std::string> words{};  // a program start: the program, then its arguments
 };
 
 struct HeadlessDrive {
