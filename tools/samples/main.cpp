@@ -252,7 +252,7 @@ bool write_default_settings(const fs::path& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: pixolo-samples DIR\n");
         return 2;
     }
