@@ -256,5 +256,3 @@ placement() {
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 shown() { [[ -n "$(visible_window "$1")" ]]; }
 gone() { ! shown "$1"; }
-wait_for_window() { eventually shown "$1" || fail "no window titled $1"; }
-wait_for_window_gone() { eventually gone "$1" || fail "the window titled $1 stayed"; }
