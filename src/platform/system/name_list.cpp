@@ -83,6 +83,27 @@ void in_parts(std::size_t parts, const std::function<void(std::size_t)>& part)
     part(0);
 }
 
+// A sorted run of names.
+struct Piece {
+    const Keyed *next, *end;
+};
+
+// Gives `take` the names of all pieces, in order.
+template <class Take>
+void merge(std::vector<Piece> pieces, Take take)
+{
+    const auto later = [](const Piece& a, const Piece& b) { return *b.next < *a.next; };
+    std::make_heap(pieces.begin(), pieces.end(), later);
+    while (!pieces.empty()) {
+        std::pop_heap(pieces.begin(), pieces.end(), later);
+        take(*pieces.back().next++);
+        if (pieces.back().next == pieces.back().end)
+            pieces.pop_back();
+        else
+            std::push_heap(pieces.begin(), pieces.end(), later);
+    }
+}
+
 }  // namespace
 
 // A batch's names, their keys and its order. Every buffer is made at its full size before the
@@ -91,6 +112,7 @@ void in_parts(std::size_t parts, const std::function<void(std::size_t)>& part)
 struct NameSorter::Batch {
     NameList::Arena names, keys;
     std::vector<Keyed> order;
+    std::vector<std::uint32_t> bytes_before;  // of the names before each in order, and of all
 
     void sort(std::string (*key_of)(std::string_view name))
     {
@@ -103,6 +125,9 @@ struct NameSorter::Batch {
                              static_cast<std::uint32_t>(name.size())});
         }
         std::sort(order.begin(), order.end());
+        bytes_before.push_back(0);
+        for (const Keyed& k : order)
+            bytes_before.push_back(bytes_before.back() + k.name_size);
     }
 };
 
@@ -128,6 +153,7 @@ NameSorter::Batch& NameSorter::next_batch()
     batch.keys.bytes.reserve(batch.names.bytes.size() * 3 / 2 + 64);
     batch.keys.starts.reserve(batch.names.starts.size());
     batch.order.reserve(batch.names.starts.size() - 1);
+    batch.bytes_before.reserve(batch.names.starts.size());
     return batch;
 }
 
@@ -142,13 +168,16 @@ void NameSorter::sort_batch_aside()
 }
 
 // The sorted batches are cut into parts at keys that split them evenly, every part holding the
-// names between two such keys in every batch; each part is sorted on a thread of its own and
-// written to its place in the list. The last batch is sorted here, as nothing is left to give.
+// names between two such keys in every batch. Each part merges its pieces on a thread of its
+// own, writing each name straight to its place in the list: where a part's names and bytes
+// begin is known from the batches before any is merged. The last batch is sorted here, as
+// nothing is left to give.
 NameList NameSorter::sorted()
 {
     if (filling_)
         next_batch().sort(key_of_);
     sorting_.clear();
+    const std::size_t batches = batches_.size();
     std::size_t count = 0;
     for (const auto& batch : batches_)
         count += batch->order.size();
@@ -159,8 +188,8 @@ NameList NameSorter::sorted()
             splits.push_back(batch->order[batch->order.size() * part / parts]);
     std::sort(splits.begin(), splits.end());
     // bounds[part * batches + b]: where the part begins in batch b.
-    std::vector<std::size_t> bounds, part_start{0};
-    for (std::size_t part = 0; part <= parts; ++part) {
+    std::vector<std::size_t> bounds;
+    for (std::size_t part = 0; part <= parts; ++part)
         for (const auto& batch : batches_) {
             const auto& order = batch->order;
             bounds.push_back(part == 0       ? 0
@@ -169,42 +198,31 @@ NameList NameSorter::sorted()
                                                                             splits[splits.size() * part / parts]) -
                                                            order.begin()));
         }
-        if (part > 0) {
-            std::size_t size = 0;
-            for (std::size_t b = 0; b < batches_.size(); ++b)
-                size += bounds[part * batches_.size() + b] - bounds[(part - 1) * batches_.size() + b];
-            part_start.push_back(part_start.back() + size);
+    std::vector<std::size_t> names_before(parts + 1), bytes_before(parts + 1);
+    for (std::size_t part = 1; part <= parts; ++part)
+        for (std::size_t b = 0; b < batches; ++b) {
+            const std::size_t first = bounds[(part - 1) * batches + b], end = bounds[part * batches + b];
+            names_before[part] += end - first;
+            bytes_before[part] += batches_[b]->bytes_before[end] - batches_[b]->bytes_before[first];
         }
-    }
-    const std::unique_ptr<Keyed[]> joined(new Keyed[count]);  // touched first by the part that fills it
-    std::vector<std::size_t> part_bytes(parts + 1);
-    in_parts(parts, [&](std::size_t part) {
-        Keyed* out = joined.get() + part_start[part];
-        for (std::size_t b = 0; b < batches_.size(); ++b) {
-            const auto& order = batches_[b]->order;
-            out = std::copy(order.begin() + std::ptrdiff_t(bounds[part * batches_.size() + b]),
-                            order.begin() + std::ptrdiff_t(bounds[(part + 1) * batches_.size() + b]), out);
-        }
-        if (batches_.size() > 1)
-            std::sort(joined.get() + part_start[part], out);
-        for (const Keyed* k = joined.get() + part_start[part]; k != out; ++k)
-            part_bytes[part + 1] += k->name_size;
-    });
-    std::partial_sum(part_bytes.begin(), part_bytes.end(), part_bytes.begin());
+    std::partial_sum(names_before.begin(), names_before.end(), names_before.begin());
+    std::partial_sum(bytes_before.begin(), bytes_before.end(), bytes_before.begin());
     NameList list;
     NameList::Arena& arena = *list.arena_;
-    arena.bytes.resize(part_bytes.back());
+    arena.bytes.resize(bytes_before.back());
     arena.starts.resize(count + 1);
     list.order_.resize(count);
     in_parts(parts, [&](std::size_t part) {
-        std::size_t at = part_bytes[part];
-        for (std::size_t i = part_start[part]; i < part_start[part + 1]; ++i) {
-            const Keyed& k = joined[i];
+        std::vector<Piece> pieces;
+        for (std::size_t b = 0; b < batches; ++b)
+            if (const std::size_t first = bounds[part * batches + b], end = bounds[(part + 1) * batches + b]; first < end)
+                pieces.push_back({batches_[b]->order.data() + first, batches_[b]->order.data() + end});
+        merge(std::move(pieces), [&, i = names_before[part], at = bytes_before[part]](const Keyed& k) mutable {
             std::copy_n(k.name, k.name_size, arena.bytes.data() + at);
             arena.starts[i] = static_cast<std::uint32_t>(at);
             list.order_[i] = static_cast<std::uint32_t>(i);
-            at += k.name_size;
-        }
+            ++i, at += k.name_size;
+        });
     });
     arena.starts[count] = static_cast<std::uint32_t>(arena.bytes.size());
     batches_.clear();
