@@ -156,10 +156,7 @@ void BoxScaleSink::complete()
 {
     while (!pending_.empty())
         finish(pending_.front());
-    const int rows = canvas_.size().height();
-    for (int y = std::max(band_.first, 0); y < std::min(band_.end, rows); ++y)
-        if (!written_[std::size_t(y)])
-            canvas_.clear(y);
+    canvas_.clear_unwritten(band_, written_);
 }
 
 QImage BoxScaleSink::take()

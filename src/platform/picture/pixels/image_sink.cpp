@@ -51,10 +51,7 @@ void ImageSink::indexed8_row(int y, Bytes indices, const PaletteTable& palette)
 
 void ImageSink::complete()
 {
-    const int rows = canvas_.size().height();
-    for (int y = std::max(band_.first, 0); y < std::min(band_.end, rows); ++y)
-        if (!written_[std::size_t(y)])
-            canvas_.clear(y);
+    canvas_.clear_unwritten(band_, written_);
 }
 
 QImage ImageSink::take()
